@@ -1,0 +1,20 @@
+# One interface target that carries the language standard, the warnings and the sanitizers.
+add_library(tovan_common INTERFACE)
+target_compile_features(tovan_common INTERFACE cxx_std_20)
+set(CMAKE_CXX_EXTENSIONS OFF)
+target_compile_options(tovan_common INTERFACE -Wall -Wextra -pedantic)
+if(TOVAN_WERROR)
+    target_compile_options(tovan_common INTERFACE -Werror)
+endif()
+if(TOVAN_SANITIZE)
+    target_compile_options(tovan_common INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer)
+    target_link_options(tovan_common INTERFACE -fsanitize=address,undefined)
+endif()
+target_compile_definitions(tovan_common INTERFACE
+    QT_DISABLE_DEPRECATED_BEFORE=0x060400
+    QT_NO_KEYWORDS
+    TOVAN_VERSION="${PROJECT_VERSION}")
+
+if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)
+    set(CMAKE_BUILD_TYPE RelWithDebInfo CACHE STRING "Build type" FORCE)
+endif()

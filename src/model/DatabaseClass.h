@@ -1,0 +1,65 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+// One birthday. Month is zero-based (0 = January); a Year not above 0 means unknown.
+struct TTovane {
+    std::string Name;
+    int Day = 0;
+    int Month = 0;
+    int Year = 0;
+};
+
+// The birthdays in database order, read from and written to a .tvd file.
+// Failures of the file system throw TFileError; malformed lines give a false result.
+class TTovanDatabase {
+public:
+    static constexpr int Capacity = 1000;
+
+    TTovanDatabase() = default;
+    TTovanDatabase(const TTovanDatabase&) = delete;
+    TTovanDatabase& operator=(const TTovanDatabase&) = delete;
+
+    int Count() const { return static_cast<int>(FEntries.size()); }
+    void Clear();
+    void SetFileName(const std::string& fileName) { FFileName = fileName; }
+    const std::string& GetFileName() const { return FFileName; }
+    void SetProgramDir(const std::string& dir) { FProgramDir = dir; }
+    const std::string& GetProgramDir() const { return FProgramDir; }
+
+    // Missing file: true, entries unchanged. Otherwise the entries are replaced by the lines
+    // before the first malformed one; false when a line is malformed or the file holds more
+    // than Capacity entries (then Count() == Capacity and the rest is not taken).
+    bool LoadFromFile();
+    // The earlier versions' "Month,day:name (year),name" format; same result rules.
+    bool ImportOldFormat();
+    // Writes the whole database in one atomic replace.
+    void SaveToFile() const;
+    // The .tvd text SaveToFile writes.
+    std::string FileText() const;
+
+    // Appends an entry; false (and nothing added) when the database is full.
+    bool AddBirthday(const std::string& name, int day, int month, int year);
+    void ChangeBirthday(int index, const std::string& name, int day, int month, int year);
+    bool DeleteBirthday(int index);
+    bool GetBirthday(int index, std::string& name, int& day, int& month, int& year) const;
+    std::string GetName(int index) const;
+    bool HasBirthday(const std::string& name, int day, int month, int year) const;
+
+    // Fixed day number 1..366 of a date (Month one-based) in a leap year.
+    static int DayOfYear(int day, int month);
+    // Stores the indexes of the entries on `dayNumber` in `indices` (database order); returns
+    // how many.
+    int FindByDayOfYear(int dayNumber, std::vector<int>& indices) const;
+    // An independent copy of `source`, file name and program folder included.
+    void Assign(const TTovanDatabase& source);
+    static int MonthFromName(const std::string& name);
+
+private:
+    std::string FFileName;
+    std::string FProgramDir;
+    std::vector<TTovane> FEntries;
+};

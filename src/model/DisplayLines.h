@@ -1,0 +1,39 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/Date.h"
+
+struct TSettings;
+class TTeksten;
+class TTovanDatabase;
+
+enum class TLineKind { Date, Moon, Countdown, Birthday };
+
+// One line of the main window, top to bottom.
+struct TDisplayLine {
+    TLineKind Kind = TLineKind::Date;
+    std::string ComponentName; // "Datum", "Maan", "Aftellen1".., "TovanLijst1"..
+    int Tag = 0;               // 1 date, 2 moon, the countdown's number, the entry's index
+    int When = 0;              // birthdays: -1 past, 0 today, +1 future
+    std::string Text;
+};
+
+// What a build of the window shows and asks for.
+struct TDisplay {
+    std::vector<TDisplayLine> Lines;
+    bool FlagTurns = false;     // a countdown of today with "turn", or a birthday near enough
+    bool BirthdayToday = false; // a birthday of today made the flag turn
+    int BirthdayCount = 0;      // birthday lines
+    std::optional<std::string> ToolTip; // set when birthday lines are enabled
+};
+
+inline constexpr int kMaxBirthdayLines = 50;
+
+// The lines of the main window for `today`: which exist for the settings, their order, tags
+// and texts, whether the flag turns, and the tray tool tip. `turningAllowed` is false after
+// "Stop turning". The texts must have a language loaded.
+TDisplay ComposeDisplay(const TSettings& settings, const TTeksten& texts,
+                        const TTovanDatabase& database, const TDate& today, bool turningAllowed);

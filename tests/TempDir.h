@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+
+// A fresh folder under the system's temporary folder, removed with everything in it.
+class TTempDir {
+public:
+    TTempDir();
+    ~TTempDir();
+    TTempDir(const TTempDir&) = delete;
+    TTempDir& operator=(const TTempDir&) = delete;
+
+    const std::string& Path() const { return FPath; }
+    // Path() + "/" + name.
+    std::string File(const std::string& name) const;
+    // Writes `bytes` exactly as given.
+    void Write(const std::string& name, const std::string& bytes) const;
+    // The file's bytes, or "<missing>" when it does not exist.
+    std::string Read(const std::string& name) const;
+
+private:
+    std::string FPath;
+};
+
+// Runs a scope with the current directory changed, restoring it afterwards.
+class TChdir {
+public:
+    explicit TChdir(const std::string& dir);
+    ~TChdir();
+    TChdir(const TChdir&) = delete;
+    TChdir& operator=(const TChdir&) = delete;
+
+private:
+    std::string FOld;
+};
