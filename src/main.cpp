@@ -1,1 +1,171 @@
-int main() { return 0; }
+// tovan: the command line. Without options it becomes the reminder window; --print prints the
+// window's lines without loading the windowing toolkit.
+#include <clocale>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <limits.h>
+#include <optional>
+#include <string>
+#include <unistd.h>
+
+#include "config/DataFolder.h"
+#include "config/SettingsUnit.h"
+#include "config/TaalUnit.h"
+#include "config/TextFile.h"
+#include "model/DatabaseClass.h"
+#include "model/DatabaseLoad.h"
+#include "model/Date.h"
+#include "model/DisplayLines.h"
+
+namespace {
+
+constexpr const char* kUsage = "Usage: tovan [--print [--date YYYY-MM-DD]] [--help] [--version]\n"
+                               "\n"
+                               "  (no options)        open the birthday reminder window\n"
+                               "  --print             print the window's lines for today and exit\n"
+                               "  --date YYYY-MM-DD   with --print: take that date as today\n"
+                               "  --help              show this help\n"
+                               "  --version           show the version\n"
+                               "\n"
+                               "Files live in $TOVAN_HOME, else $XDG_DATA_HOME/tovan "
+                               "(~/.local/share/tovan).\n";
+
+int UsageError(const std::string& message) {
+    std::cerr << "tovan: " << message << " (try 'tovan --help')\n";
+    return 2;
+}
+
+std::optional<TDate> ParseDate(const std::string& text) {
+    int year = 0, month = 0, day = 0;
+    char tail = 0;
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-' ||
+        std::sscanf(text.c_str(), "%4d-%2d-%2d%c", &year, &month, &day, &tail) != 3)
+        return std::nullopt;
+    for (const std::size_t i : {0u, 1u, 2u, 3u, 5u, 6u, 8u, 9u})
+        if (text[i] < '0' || text[i] > '9')
+            return std::nullopt;
+    const TDate date{year, month, day};
+    if (!IsValidDate(date))
+        return std::nullopt;
+    return date;
+}
+
+// The folder of this program, for finding tovan-window beside it.
+std::string ProgramFolder() {
+    char path[PATH_MAX];
+    const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0)
+        return ".";
+    std::string exe(path, static_cast<std::size_t>(n));
+    return exe.substr(0, exe.rfind('/'));
+}
+
+int StartWindow(char* argv0) {
+    const std::string folder = ProgramFolder();
+    for (const std::string& candidate :
+         {folder + "/tovan-window", folder + "/../libexec/tovan/tovan-window"}) {
+        if (::access(candidate.c_str(), X_OK) == 0) {
+            char* args[] = {argv0, nullptr};
+            ::execv(candidate.c_str(), args);
+            std::cerr << "tovan: cannot start " << candidate << ": " << std::strerror(errno)
+                      << "\n";
+            return 1;
+        }
+    }
+    std::cout << kUsage;
+    return 0;
+}
+
+// Prints the lines the window would show. Reads the data folder and writes nothing.
+int PrintLines(const TDate& today) {
+    const std::string folder = DataFolderPath();
+    int status = 0;
+    try {
+        TSettings settings;
+        const std::string settingsFile = InFolder(folder, kSettingsFileName);
+        if (SettingsFileVersion(settingsFile) == 1) {
+            try {
+                ImportOldSettings(settings, today, settingsFile);
+            } catch (const std::runtime_error& e) {
+                std::cerr << "tovan: " << e.what() << "\n";
+            }
+        } else {
+            LoadSettings(settings, today, settingsFile, /*writeBack=*/false);
+        }
+
+        TTeksten texts(InFolder(folder, kTextsFileName));
+        texts.LoadLanguage(settings.Language, /*createFile=*/false);
+
+        TTovanDatabase database;
+        database.SetFileName(InFolder(folder, settings.DatabaseFile));
+        database.SetProgramDir(folder + "/");
+        switch (LoadOrImport(database)) {
+        case TLoadResult::Loaded:
+        case TLoadResult::OldFormat:
+            break;
+        case TLoadResult::Unreadable:
+            std::cerr << "tovan: Error reading database " << database.GetFileName() << "\n";
+            status = 1;
+            break;
+        case TLoadResult::TooMany:
+            std::cerr << "tovan: " << database.GetFileName() << " holds more than "
+                      << TTovanDatabase::Capacity << " birthdays; only the first are shown\n";
+            status = 1;
+            break;
+        }
+
+        for (const TDisplayLine& line :
+             ComposeDisplay(settings, texts, database, today, true).Lines)
+            std::cout << line.Text << '\n';
+    } catch (const TFileError& e) {
+        std::cerr << "tovan: " << e.what() << "\n";
+        return 1;
+    }
+    std::cout.flush();
+    return std::cout ? status : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::setlocale(LC_ALL, "");
+    std::ios::sync_with_stdio(false);
+
+    if (argc == 1)
+        return StartWindow(argv[0]);
+
+    bool print = false;
+    std::optional<TDate> date;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::cout << kUsage;
+            return 0;
+        }
+        if (arg == "--version") {
+            std::cout << "tovan " << TOVAN_VERSION << "\n";
+            return 0;
+        }
+        if (arg == "--print") {
+            print = true;
+        } else if (arg == "--date" || arg.rfind("--date=", 0) == 0) {
+            std::string value;
+            if (arg == "--date") {
+                if (i + 1 == argc)
+                    return UsageError("--date needs a date YYYY-MM-DD");
+                value = argv[++i];
+            } else {
+                value = arg.substr(7);
+            }
+            date = ParseDate(value);
+            if (!date)
+                return UsageError("invalid date '" + value + "', expected YYYY-MM-DD");
+        } else {
+            return UsageError("unknown option '" + arg + "'");
+        }
+    }
+    if (!print)
+        return UsageError("--date needs --print");
+    return PrintLines(date.value_or(LocalToday()));
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+using TGetEnv = std::function<std::optional<std::string>(const std::string&)>;
+
+// The process environment.
+std::optional<std::string> ProcessEnv(const std::string& name);
+
+// Where Tovan keeps its files: $TOVAN_HOME, else $XDG_DATA_HOME/tovan, else
+// $HOME/.local/share/tovan. Empty variables count as unset. Ends without "/".
+std::string DataFolderPath(const TGetEnv& env = ProcessEnv);
+
+// `name` inside `folder`, unless it is already a full path.
+std::string InFolder(const std::string& folder, const std::string& name);
