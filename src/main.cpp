@@ -51,22 +51,21 @@ std::optional<TDate> ParseDate(const std::string& text) {
     return date;
 }
 
-// The folder of this program, for finding tovan-window beside it.
-std::string ProgramFolder() {
+// The full path of this program: the window's start-up entry starts it.
+std::string ProgramPath(const char* argv0) {
     char path[PATH_MAX];
     const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
-    if (n <= 0)
-        return ".";
-    std::string exe(path, static_cast<std::size_t>(n));
-    return exe.substr(0, exe.rfind('/'));
+    return n > 0 ? std::string(path, static_cast<std::size_t>(n)) : std::string(argv0);
 }
 
-int StartWindow(char* argv0) {
-    const std::string folder = ProgramFolder();
+// Replaces this process by the window program, handing it this program's path as argv[0].
+int StartWindow(const char* argv0) {
+    std::string exe = ProgramPath(argv0);
+    const std::string folder = exe.substr(0, exe.rfind('/'));
     for (const std::string& candidate :
          {folder + "/tovan-window", folder + "/../libexec/tovan/tovan-window"}) {
         if (::access(candidate.c_str(), X_OK) == 0) {
-            char* args[] = {argv0, nullptr};
+            char* args[] = {exe.data(), nullptr};
             ::execv(candidate.c_str(), args);
             std::cerr << "tovan: cannot start " << candidate << ": " << std::strerror(errno)
                       << "\n";

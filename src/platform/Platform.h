@@ -1,0 +1,19 @@
+#pragma once
+
+class TClock;
+class TPrompts;
+class TTrayShell;
+class TStartupEntries;
+class TSoundPlayer;
+class TLauncher;
+
+// The outside services the window and the dialogs use; the program passes the real ones,
+// tests pass doubles. Not owned.
+struct TPlatform {
+    TClock* Clock = nullptr;
+    TPrompts* Prompts = nullptr;
+    TTrayShell* Tray = nullptr;
+    TStartupEntries* Startup = nullptr;
+    TSoundPlayer* Sound = nullptr;
+    TLauncher* Launcher = nullptr;
+};

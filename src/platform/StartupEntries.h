@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+// The user's store of programs started with the desktop session (XDG autostart).
+class TStartupEntries {
+public:
+    virtual ~TStartupEntries() = default;
+    // Opens the store, creating it when missing; false when it cannot be opened or created.
+    virtual bool Open() = 0;
+    virtual bool Exists(const QString& name) const = 0;
+    // Throws TFileError with the system's reason when the entry cannot be written or removed.
+    virtual void Write(const QString& name, const QString& command) = 0;
+    virtual void Delete(const QString& name) = 0;
+};
+
+// $XDG_CONFIG_HOME/autostart/<name made file-safe>.desktop; Name= holds the entry's name and
+// Exec= its command, quoted as desktop entries require.
+class TXdgAutostart final : public TStartupEntries {
+public:
+    // `folder` empty: $XDG_CONFIG_HOME/autostart (~/.config/autostart).
+    explicit TXdgAutostart(QString folder = QString());
+    bool Open() override;
+    bool Exists(const QString& name) const override;
+    void Write(const QString& name, const QString& command) override;
+    void Delete(const QString& name) override;
+    QString FileFor(const QString& name) const;
+
+private:
+    QString FFolder;
+};
