@@ -3,7 +3,6 @@
 #include <clocale>
 #include <cstdio>
 #include <cstring>
-#include <iostream>
 #include <limits.h>
 #include <optional>
 #include <string>
@@ -32,7 +31,7 @@ constexpr const char* kUsage = "Usage: tovan [--print [--date YYYY-MM-DD]] [--he
                                "(~/.local/share/tovan).\n";
 
 int UsageError(const std::string& message) {
-    std::cerr << "tovan: " << message << " (try 'tovan --help')\n";
+    std::fprintf(stderr, "tovan: %s (try 'tovan --help')\n", message.c_str());
     return 2;
 }
 
@@ -67,12 +66,12 @@ int StartWindow(const char* argv0) {
         if (::access(candidate.c_str(), X_OK) == 0) {
             char* args[] = {exe.data(), nullptr};
             ::execv(candidate.c_str(), args);
-            std::cerr << "tovan: cannot start " << candidate << ": " << std::strerror(errno)
-                      << "\n";
+            std::fprintf(stderr, "tovan: cannot start %s: %s\n", candidate.c_str(),
+                         std::strerror(errno));
             return 1;
         }
     }
-    std::cout << kUsage;
+    std::fputs(kUsage, stdout);
     return 0;
 }
 
@@ -87,7 +86,7 @@ int PrintLines(const TDate& today) {
             try {
                 ImportOldSettings(settings, today, settingsFile);
             } catch (const std::runtime_error& e) {
-                std::cerr << "tovan: " << e.what() << "\n";
+                std::fprintf(stderr, "tovan: %s\n", e.what());
             }
         } else {
             LoadSettings(settings, today, settingsFile, /*writeBack=*/false);
@@ -104,32 +103,35 @@ int PrintLines(const TDate& today) {
         case TLoadResult::OldFormat:
             break;
         case TLoadResult::Unreadable:
-            std::cerr << "tovan: Error reading database " << database.GetFileName() << "\n";
+            std::fprintf(stderr, "tovan: Error reading database %s\n",
+                         database.GetFileName().c_str());
             status = 1;
             break;
         case TLoadResult::TooMany:
-            std::cerr << "tovan: " << database.GetFileName() << " holds more than "
-                      << TTovanDatabase::Capacity << " birthdays; only the first are shown\n";
+            std::fprintf(stderr,
+                         "tovan: %s holds more than %d birthdays; only the first are shown\n",
+                         database.GetFileName().c_str(), TTovanDatabase::Capacity);
             status = 1;
             break;
         }
 
+        std::string out;
         for (const TDisplayLine& line :
              ComposeDisplay(settings, texts, database, today, true).Lines)
-            std::cout << line.Text << '\n';
+            out.append(line.Text).append("\n");
+        std::fwrite(out.data(), 1, out.size(), stdout);
     } catch (const TFileError& e) {
-        std::cerr << "tovan: " << e.what() << "\n";
+        std::fprintf(stderr, "tovan: %s\n", e.what());
         return 1;
     }
-    std::cout.flush();
-    return std::cout ? status : 1;
+    // A full disk or a closed pipe must not pass as success.
+    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? status : 1;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "");
-    std::ios::sync_with_stdio(false);
 
     if (argc == 1)
         return StartWindow(argv[0]);
@@ -139,11 +141,11 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
-            std::cout << kUsage;
+            std::fputs(kUsage, stdout);
             return 0;
         }
         if (arg == "--version") {
-            std::cout << "tovan " << TOVAN_VERSION << "\n";
+            std::puts("tovan " TOVAN_VERSION);
             return 0;
         }
         if (arg == "--print") {
