@@ -13,7 +13,7 @@ public:
     int Day = 0;
     int Month = 0; // 1..12
     int Year = 0;
-    int Tag = 0;   // the countdown's number 1..3
+    int Tag = 0; // the countdown's number 1..3
     std::string Text;
 
     void SetTitle(const std::string& title) { Title = title; }

@@ -1,1 +1,232 @@
 #include "model/DatabaseClass.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <string_view>
+
+#include "config/NumberRule.h"
+#include "config/TextFile.h"
+
+namespace {
+
+constexpr std::string_view kHeader = "!This file is generated automatically.\r\n"
+                                     "!You can add birthdays manually as well though.\r\n"
+                                     "!Look at the rest to see how it works\r\n";
+
+// Days before each month in a leap year, so that every date keeps one number in every year.
+constexpr int kDaysBefore[12] = {0, 31, 60, 91, 121, 152, 182, 213, 244, 274, 305, 335};
+
+// The text before the first `separator` (empty when there is none); `rest` loses that text and
+// the separator. Without a separator `rest` stays as it is.
+std::string_view TakeField(std::string_view& rest, char separator) {
+    const auto pos = rest.find(separator);
+    if (pos == std::string_view::npos)
+        return {};
+    const std::string_view field = rest.substr(0, pos);
+    rest.remove_prefix(pos + 1);
+    return field;
+}
+
+std::string_view TrimBlanks(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return {};
+    const auto last = text.find_last_not_of(" \t");
+    return text.substr(first, last - first + 1);
+}
+
+// One line of a .tvd file; false when a field is not a number.
+bool ParseTvdLine(std::string_view line, TTovane& entry) {
+    const TIntParse month = ParseInteger(TakeField(line, ';'));
+    const TIntParse day = ParseInteger(TakeField(line, ';'));
+    TIntParse year{true, 0};
+    const auto pos = line.find(';');
+    std::string_view name = line;
+    if (pos != std::string_view::npos) {
+        name = line.substr(0, pos);
+        const std::string_view rest = line.substr(pos + 1);
+        if (!rest.empty())
+            year = ParseInteger(rest);
+    }
+    // The smallest 32-bit month has no zero-based counterpart.
+    if (!month.Ok || !day.Ok || !year.Ok || month.Value == INT32_MIN)
+        return false;
+    entry.Name.assign(name);
+    entry.Day = day.Value;
+    entry.Month = month.Value - 1;
+    entry.Year = year.Value;
+    return true;
+}
+
+} // namespace
+
+void TTovanDatabase::Clear() {
+    FEntries.clear();
+}
+
+bool TTovanDatabase::LoadFromFile() {
+    if (!FileExists(FFileName))
+        return true;
+    const std::string text = DecodeText(ReadFileBytes(FFileName));
+    FEntries.clear();
+    TTovane entry;
+    for (const std::string_view line : SplitLines(text)) {
+        if (line.empty() || line.front() == '!')
+            continue;
+        // After the first bad line nothing more is taken, so the rest need not be parsed.
+        if (!ParseTvdLine(line, entry) ||
+            !AddBirthday(entry.Name, entry.Day, entry.Month, entry.Year))
+            return false;
+    }
+    return true;
+}
+
+bool TTovanDatabase::ImportOldFormat() {
+    const std::string text = DecodeText(ReadFileBytes(FFileName));
+    FEntries.clear();
+    bool success = true;
+    bool full = false;
+    for (std::string_view line : SplitLines(text)) {
+        if (line.empty() || line.front() == '!' || line.front() == '\f')
+            continue;
+        const int month = MonthFromName(std::string(TakeField(line, ',')));
+        const TIntParse day = ParseInteger(TakeField(line, ':'));
+        success = day.Ok;
+        while (!line.empty()) {
+            const auto comma = line.find(',');
+            std::string_view item = line.substr(0, comma);
+            line.remove_prefix(comma == std::string_view::npos ? line.size() : comma + 1);
+
+            std::string name;
+            bool yearOk = true;
+            int year = 0;
+            const auto bracket = item.find('(');
+            if (bracket != std::string_view::npos) {
+                const TIntParse parsed = ParseInteger(item.substr(bracket + 1, 4));
+                yearOk = parsed.Ok;
+                year = parsed.Value;
+                // Drop the bracketed year "(1965)", the name around it stays.
+                name.assign(item.substr(0, bracket));
+                if (item.size() > bracket + 6)
+                    name.append(item.substr(bracket + 6));
+            } else {
+                name.assign(item);
+            }
+            success = day.Ok && yearOk;
+            if (success && !AddBirthday(std::string(TrimBlanks(name)), day.Value, month - 1, year))
+                full = true;
+        }
+    }
+    return success && !full;
+}
+
+void TTovanDatabase::SaveToFile() const {
+    WriteFileAtomic(FFileName, FileText());
+}
+
+std::string TTovanDatabase::FileText() const {
+    std::string out(kHeader);
+    for (const TTovane& entry : FEntries) {
+        // Widened: a month of INT_MAX in memory must not overflow on the way to one-based.
+        out += std::to_string(static_cast<std::int64_t>(entry.Month) + 1);
+        out += ';';
+        out += std::to_string(entry.Day);
+        out += ';';
+        out += entry.Name;
+        if (entry.Year > 0) {
+            out += ';';
+            out += std::to_string(entry.Year);
+        }
+        out += "\r\n";
+    }
+    return out;
+}
+
+bool TTovanDatabase::AddBirthday(const std::string& name, int day, int month, int year) {
+    if (Count() >= Capacity)
+        return false;
+    FEntries.push_back(TTovane{name, day, month, year});
+    return true;
+}
+
+void TTovanDatabase::ChangeBirthday(int index, const std::string& name, int day, int month,
+                                    int year) {
+    if (index < 0 || index >= Count())
+        return;
+    FEntries[static_cast<std::size_t>(index)] = TTovane{name, day, month, year};
+}
+
+bool TTovanDatabase::DeleteBirthday(int index) {
+    if (index < 0 || index >= Count())
+        return false;
+    FEntries.erase(FEntries.begin() + index);
+    return true;
+}
+
+bool TTovanDatabase::GetBirthday(int index, std::string& name, int& day, int& month,
+                                 int& year) const {
+    if (index < 0 || index >= Count())
+        return false;
+    const TTovane& entry = FEntries[static_cast<std::size_t>(index)];
+    name = entry.Name;
+    day = entry.Day;
+    month = entry.Month;
+    year = entry.Year;
+    return true;
+}
+
+std::string TTovanDatabase::GetName(int index) const {
+    if (index < 0 || index >= Count())
+        return {};
+    return FEntries[static_cast<std::size_t>(index)].Name;
+}
+
+bool TTovanDatabase::HasBirthday(const std::string& name, int day, int month, int year) const {
+    return std::any_of(FEntries.begin(), FEntries.end(), [&](const TTovane& entry) {
+        return entry.Name == name && entry.Day == day && entry.Month == month && entry.Year == year;
+    });
+}
+
+int TTovanDatabase::DayOfYear(int day, int month) {
+    const int before = kDaysBefore[std::clamp(month, 1, 12) - 1];
+    // Day is not checked; only an absurd day near INT_MAX would overflow, so it saturates.
+    return day > INT_MAX - before ? INT_MAX : day + before;
+}
+
+int TTovanDatabase::EntryDayOfYear(int day, int month) {
+    // Any month from December on counts as December, so INT_MAX must not be incremented.
+    return DayOfYear(day, std::min(month, 12) + 1);
+}
+
+int TTovanDatabase::FindByDayOfYear(int dayNumber, std::vector<int>& indices) const {
+    indices.clear();
+    for (int i = 0; i < Count(); ++i) {
+        const TTovane& entry = FEntries[static_cast<std::size_t>(i)];
+        if (EntryDayOfYear(entry.Day, entry.Month) == dayNumber)
+            indices.push_back(i);
+    }
+    return static_cast<int>(indices.size());
+}
+
+void TTovanDatabase::Assign(const TTovanDatabase& source) {
+    if (&source == this)
+        return;
+    FFileName = source.FFileName;
+    FProgramDir = source.FProgramDir;
+    FEntries = source.FEntries;
+}
+
+int TTovanDatabase::MonthFromName(const std::string& name) {
+    static constexpr struct {
+        std::string_view Text;
+        int Month;
+    } kNames[] = {{"January", 1},   {"Januari", 1},  {"February", 2},  {"Februari", 2},
+                  {"March", 3},     {"April", 4},    {"May", 5},       {"June", 6},
+                  {"July", 7},      {"August", 8},   {"September", 9}, {"October", 10},
+                  {"November", 11}, {"December", 12}};
+    for (const auto& row : kNames)
+        if (row.Text == name)
+            return row.Month;
+    return 0;
+}

@@ -34,7 +34,9 @@ public:
     // before the first malformed one; false when a line is malformed or the file holds more
     // than Capacity entries (then Count() == Capacity and the rest is not taken).
     bool LoadFromFile();
-    // The earlier versions' "Month,day:name (year),name" format; same result rules.
+    // The earlier versions' "Month,day:name (year),name" format. True when the last line that
+    // is not skipped loaded whole (or every line was skipped) and no entry was refused for lack
+    // of room.
     bool ImportOldFormat();
     // Writes the whole database in one atomic replace.
     void SaveToFile() const;
@@ -51,6 +53,8 @@ public:
 
     // Fixed day number 1..366 of a date (Month one-based) in a leap year.
     static int DayOfYear(int day, int month);
+    // DayOfYear of an entry's Day and zero-based Month: the number FindByDayOfYear compares.
+    static int EntryDayOfYear(int day, int month);
     // Stores the indexes of the entries on `dayNumber` in `indices` (database order); returns
     // how many.
     int FindByDayOfYear(int dayNumber, std::vector<int>& indices) const;

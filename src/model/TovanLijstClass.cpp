@@ -1,1 +1,119 @@
 #include "model/TovanLijstClass.h"
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cstdint>
+#include <map>
+
+#include "config/TaalUnit.h"
+#include "config/TextFile.h"
+#include "model/DatabaseClass.h"
+
+namespace {
+
+constexpr int kDaysInTable = 366;
+
+std::size_t Width(int width) {
+    return static_cast<std::size_t>(std::max(width, 0));
+}
+
+int Saturate(std::int64_t value) {
+    return static_cast<int>(std::clamp<std::int64_t>(value, INT_MIN, INT_MAX));
+}
+
+} // namespace
+
+void TTovanLijst::SetBirthday(const std::string& name, int day, int month, int year) {
+    Name = name;
+    Day = day;
+    Month = month;
+    Year = year;
+}
+
+void TTovanLijst::UpdateText(const TTeksten& texts, int currentYear) {
+    const bool withAge = ShowAge && Year > 0;
+    const int when = std::clamp(When, -1, 1);
+    std::string text =
+        texts.GetText((withAge ? txBirthdayTodayWithAge : txBirthdayTodayWithoutAge) + when);
+    text = ReplaceAll(std::move(text), "%name%", PadRight(Name, Width(NameWidth)));
+    text = ReplaceAll(std::move(text), "%month%",
+                      PadRight(MonthName(texts, Month), Width(MonthWidth)));
+    // One-digit days line up under two-digit ones.
+    const std::string day = (MaxDay >= 10 && Day < 10 ? " " : "") + std::to_string(Day);
+    text = ReplaceAll(std::move(text), "%day%", day);
+    if (withAge) {
+        const std::int64_t age = static_cast<std::int64_t>(currentYear) - Year;
+        text = ReplaceAll(std::move(text), "%age%", age == 0 ? "born" : std::to_string(age));
+        text = ReplaceAll(std::move(text), "%s%", age >= 2 ? "s" : "");
+    } else {
+        text = ReplaceAll(std::move(text), "%age%", "");
+    }
+    Text = std::move(text);
+}
+
+std::vector<TSelectedBirthday> SelectBirthdays(const TTovanDatabase& database, int todayDay,
+                                               int todayMonth, int back, int forward) {
+    std::vector<TSelectedBirthday> result;
+    const std::int64_t today = TTovanDatabase::DayOfYear(todayDay, todayMonth);
+    const std::int64_t first = today - back;
+    const std::int64_t last = today + forward;
+    if (last < first)
+        return result;
+
+    // Window position k maps to the table day k + 366 before the table, k - 366 after it.
+    // Table days 1..366 can only be reached from k in -365..732. A day outside the table (an
+    // entry with a nonsense Day) has a single k: d - 366 for d <= 0, d + 366 for d > 366; both
+    // lie outside -365..732, so those entries come before or after the walk over the table.
+    std::array<std::vector<int>, kDaysInTable + 1> table;
+    std::map<std::int64_t, std::vector<int>> before;
+    std::map<std::int64_t, std::vector<int>> after;
+    std::string name;
+    int day = 0;
+    int month = 0;
+    int year = 0;
+    for (int i = 0; i < database.Count(); ++i) {
+        database.GetBirthday(i, name, day, month, year);
+        const int d = TTovanDatabase::EntryDayOfYear(day, month);
+        if (d >= 1 && d <= kDaysInTable)
+            table[static_cast<std::size_t>(d)].push_back(i);
+        else if (d < 1)
+            before[static_cast<std::int64_t>(d) - kDaysInTable].push_back(i);
+        else
+            after[static_cast<std::int64_t>(d) + kDaysInTable].push_back(i);
+    }
+
+    const auto emit = [&](std::int64_t k, const std::vector<int>& indices) {
+        const int offset = k < 1 ? -1 : (k > kDaysInTable ? 1 : 0);
+        for (const int index : indices) {
+            database.GetBirthday(index, name, day, month, year);
+            TSelectedBirthday line;
+            line.Index = index;
+            line.Distance = Saturate(k - today);
+            line.When = k < today ? -1 : (k > today ? 1 : 0);
+            // The age counts in the calendar year in which this birthday falls.
+            line.Year = year > 0 ? Saturate(static_cast<std::int64_t>(year) - offset) : year;
+            result.push_back(line);
+        }
+    };
+    const auto emitOutside = [&](const std::map<std::int64_t, std::vector<int>>& buckets) {
+        for (auto it = buckets.lower_bound(first); it != buckets.end() && it->first <= last; ++it)
+            emit(it->first, it->second);
+    };
+
+    emitOutside(before);
+    const std::int64_t walkFirst = std::max<std::int64_t>(first, 1 - kDaysInTable);
+    const std::int64_t walkLast = std::min<std::int64_t>(last, 2 * kDaysInTable);
+    for (std::int64_t k = walkFirst; k <= walkLast; ++k) {
+        const std::int64_t d = k < 1 ? k + kDaysInTable : (k > kDaysInTable ? k - kDaysInTable : k);
+        emit(k, table[static_cast<std::size_t>(d)]);
+    }
+    emitOutside(after);
+    return result;
+}
+
+std::string MonthName(const TTeksten& texts, int month) {
+    if (month < 0 || month > 11)
+        return {};
+    return texts.MonthNames[static_cast<std::size_t>(month)];
+}

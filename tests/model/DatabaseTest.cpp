@@ -1,0 +1,428 @@
+#include "model/DatabaseClass.h"
+
+#include <chrono>
+#include <climits>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "TempDir.h"
+#include "TestData.h"
+#include "config/TextFile.h"
+
+// Lets gtest compare and print entries (found by argument lookup, so not in a namespace).
+static bool operator==(const TTovane& a, const TTovane& b) {
+    return a.Name == b.Name && a.Day == b.Day && a.Month == b.Month && a.Year == b.Year;
+}
+
+static void PrintTo(const TTovane& e, std::ostream* os) {
+    *os << "{\"" << e.Name << "\", " << e.Day << ", " << e.Month << ", " << e.Year << "}";
+}
+
+namespace {
+
+std::vector<TTovane> Entries(const TTovanDatabase& db) {
+    std::vector<TTovane> out;
+    for (int i = 0; i < db.Count(); ++i) {
+        TTovane e;
+        EXPECT_TRUE(db.GetBirthday(i, e.Name, e.Day, e.Month, e.Year));
+        out.push_back(e);
+    }
+    return out;
+}
+
+std::string DataFile(const std::string& name) {
+    return std::string(kTestDataDir) + "/" + name;
+}
+
+constexpr const char* kHeader = "!This file is generated automatically.\r\n"
+                                "!You can add birthdays manually as well though.\r\n"
+                                "!Look at the rest to see how it works\r\n";
+
+class DatabaseTest : public ::testing::Test {
+protected:
+    TTempDir Dir;
+    TTovanDatabase Db;
+
+    // Loads `bytes` as a .tvd file.
+    bool LoadText(const std::string& bytes) {
+        Dir.Write("test.tvd", bytes);
+        Db.SetFileName(Dir.File("test.tvd"));
+        return Db.LoadFromFile();
+    }
+    bool ImportText(const std::string& bytes) {
+        Dir.Write("test.lst", bytes);
+        Db.SetFileName(Dir.File("test.lst"));
+        return Db.ImportOldFormat();
+    }
+};
+
+TEST_F(DatabaseTest, SaveWritesHeaderAndOneLinePerEntryAndLoadsBackIdentically) {
+    Db.AddBirthday("Anna", 25, 11, 1980);
+    Db.AddBirthday("Bert", 7, 2, 0);
+    Db.AddBirthday("Neg", -4, -1, -7); // nothing is checked; the year stays unknown
+    Db.SetFileName(Dir.File("tovan.tvd"));
+    Db.SaveToFile();
+
+    const std::string expected =
+        std::string(kHeader) + "12;25;Anna;1980\r\n3;7;Bert\r\n0;-4;Neg\r\n";
+    const std::string first = Dir.Read("tovan.tvd");
+    EXPECT_EQ(first, expected);
+    EXPECT_EQ(Db.FileText(), expected);
+
+    TTovanDatabase again;
+    again.SetFileName(Dir.File("tovan.tvd"));
+    ASSERT_TRUE(again.LoadFromFile());
+    EXPECT_EQ(Entries(again), (std::vector<TTovane>{
+                                  {"Anna", 25, 11, 1980}, {"Bert", 7, 2, 0}, {"Neg", -4, -1, 0}}));
+    again.SaveToFile();
+    EXPECT_EQ(Dir.Read("tovan.tvd"), first);
+}
+
+// One data line after the header: how each field form loads.
+TEST_F(DatabaseTest, LineFieldsFollowTheIntegerRule) {
+    struct Row {
+        const char* Label;
+        std::string Line;
+        bool Ok;
+        TTovane Entry; // when Ok
+    };
+    const Row rows[] = {
+        {"year", "12;25;Anna;1980", true, {"Anna", 25, 11, 1980}},
+        {"no year", "3;7;Bert", true, {"Bert", 7, 2, 0}},
+        {"final semicolon", "3;7;Bert;", true, {"Bert", 7, 2, 0}},
+        {"year zero", "3;7;Bert;0", true, {"Bert", 7, 2, 0}},
+        {"leading zeros, blank before name", "03;07; Bert;1980", true, {" Bert", 7, 2, 1980}},
+        {"leading blanks before numbers", "  3;  7;B;  1980", true, {"B", 7, 2, 1980}},
+        {"signs", "+3;-7;B;-1980", true, {"B", -7, 2, -1980}},
+        {"hexadecimal", "$C;0x1F;Hex;0x7BC", true, {"Hex", 31, 11, 1980}},
+        {"no range check", "13;40;X", true, {"X", 40, 12, 0}},
+        {"month 0", "0;1;X", true, {"X", 1, -1, 0}},
+        {"empty name", "1;2;", true, {"", 2, 0, 0}},
+        {"blanks kept in name", "1;2;  two  words ", true, {"  two  words ", 2, 0, 0}},
+        {"int max",
+         "2147483647;2147483647;X;2147483647",
+         true,
+         {"X", INT_MAX, INT_MAX - 1, INT_MAX}},
+        {"4-byte characters",
+         "1;2;\xF0\x9F\x8E\x82 Cake",
+         true,
+         {"\xF0\x9F\x8E\x82 Cake", 2, 0, 0}},
+
+        {"blank after year", "3;7;Bert;1980 ", false, {}},
+        {"blank after month", "3 ;7;Bert", false, {}},
+        {"letters in month", "x;5;Carl", false, {}},
+        {"one semicolon", "3;7", false, {}},
+        {"no semicolon", "Anna", false, {}},
+        {"empty day", "3;;Bert", false, {}},
+        {"year with more fields", "3;7;Bert;1980;x", false, {}},
+        {"month beyond 32 bits", "2147483648;1;X", false, {}},
+        {"day beyond 32 bits", "1;-2147483649;X", false, {}},
+        {"smallest month has no zero-based value", "-2147483648;1;X", false, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Label);
+        EXPECT_EQ(LoadText(std::string(kHeader) + row.Line + "\r\n"), row.Ok);
+        if (row.Ok)
+            EXPECT_EQ(Entries(Db), std::vector<TTovane>{row.Entry});
+        else
+            EXPECT_EQ(Db.Count(), 0);
+    }
+}
+
+// Whole files: line ends, encodings, comments, and what a bad line does to the rest.
+TEST_F(DatabaseTest, FixtureFilesLoad) {
+    const std::vector<TTovane> annaBert = {{"Anna", 25, 11, 1980}, {"Bert", 7, 2, 0}};
+    struct Row {
+        const char* File;
+        bool Ok;
+        std::vector<TTovane> Entries;
+    };
+    const Row rows[] = {
+        {"tvd-comments.tvd", true, {{"New Year", 1, 0, 0}}},
+        {"tvd-unix-lines.tvd", true, annaBert},
+        {"tvd-cr-only.tvd", true, annaBert},
+        {"tvd-ctrl-z.tvd", true, annaBert},
+        {"tvd-windows-1252.tvd",
+         true,
+         {{"Zo\xC3\xAB", 7, 2, 0}, {"\xE2\x82\xAC Fund", 1, 3, 1999}}},
+        {"tvd-utf8-bom.tvd", true, {{"J\xC3\xBCrgen", 6, 4, 1970}}},
+        // The third line is valid but comes after the bad one.
+        {"tvd-broken-second-line.tvd", false, {{"Anna", 25, 11, 1980}}},
+        {"tvd-no-semicolons.txt", false, {}},
+        {"tvd-nul-bytes.tvd", false, {{std::string("A\0B", 3), 2, 0, 0}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.File);
+        Db.AddBirthday("left over from before", 1, 1, 0);
+        Db.SetFileName(DataFile(row.File));
+        EXPECT_EQ(Db.LoadFromFile(), row.Ok);
+        EXPECT_EQ(Entries(Db), row.Entries);
+    }
+}
+
+TEST_F(DatabaseTest, MissingFileLoadsAsSuccessAndKeepsEntries) {
+    Db.AddBirthday("Anna", 25, 11, 1980);
+    Db.SetFileName(Dir.File("absent.tvd"));
+    EXPECT_TRUE(Db.LoadFromFile());
+    EXPECT_EQ(Entries(Db), (std::vector<TTovane>{{"Anna", 25, 11, 1980}}));
+    EXPECT_EQ(Dir.Read("absent.tvd"), "<missing>");
+}
+
+TEST_F(DatabaseTest, FileSystemErrorsThrowWithTheSystemReason) {
+    Db.AddBirthday("Anna", 25, 11, 1980);
+    // Exists, but reading it fails (EIO) even for root.
+    Db.SetFileName("/proc/self/mem");
+    try {
+        Db.LoadFromFile();
+        ADD_FAILURE() << "no error";
+    } catch (const TFileError& e) {
+        EXPECT_EQ(e.Message(), "Unable to read /proc/self/mem");
+        EXPECT_FALSE(e.Reason().empty());
+    }
+    EXPECT_EQ(Db.Count(), 1) << "a failed read keeps the entries";
+
+    Db.SetFileName(Dir.File("absent.lst"));
+    EXPECT_THROW(Db.ImportOldFormat(), TFileError);
+    EXPECT_EQ(Db.Count(), 1);
+
+    Db.SetFileName(Dir.File("no-such-folder/tovan.tvd"));
+    try {
+        Db.SaveToFile();
+        ADD_FAILURE() << "no error";
+    } catch (const TFileError& e) {
+        EXPECT_EQ(e.Message(), "Unable to write to " + Dir.File("no-such-folder/tovan.tvd"));
+        EXPECT_EQ(e.Reason(), "No such file or directory");
+    }
+}
+
+TEST_F(DatabaseTest, CapacityRefusesTheThousandAndFirst) {
+    std::string file;
+    for (int i = 0; i < TTovanDatabase::Capacity; ++i)
+        file += "1;1;P" + std::to_string(i) + "\r\n";
+    EXPECT_TRUE(LoadText(file));
+    EXPECT_EQ(Db.Count(), TTovanDatabase::Capacity);
+
+    EXPECT_FALSE(Db.AddBirthday("one too many", 1, 0, 0));
+    EXPECT_EQ(Db.Count(), TTovanDatabase::Capacity);
+    EXPECT_EQ(Db.GetName(TTovanDatabase::Capacity - 1), "P999");
+
+    EXPECT_FALSE(LoadText(file + "2;2;P1000\r\n"));
+    EXPECT_EQ(Db.Count(), TTovanDatabase::Capacity) << "a full database tells the caller why";
+    EXPECT_FALSE(Db.HasBirthday("P1000", 2, 1, 0));
+
+    std::string old = "January,1:";
+    for (int i = 0; i <= TTovanDatabase::Capacity; ++i)
+        old += "P" + std::to_string(i) + ",";
+    EXPECT_FALSE(ImportText(old));
+    EXPECT_EQ(Db.Count(), TTovanDatabase::Capacity);
+}
+
+TEST_F(DatabaseTest, IndexOperationsRefuseOutOfRange) {
+    Db.AddBirthday("Anna", 25, 11, 1980);
+    Db.AddBirthday("Bert", 7, 2, 0);
+    Db.AddBirthday("Carl", 1, 0, 1999);
+
+    std::string name = "unchanged";
+    int day = -1, month = -1, year = -1;
+    for (const int bad : {-1, 3, INT_MAX}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(Db.GetBirthday(bad, name, day, month, year));
+        EXPECT_EQ(name, "unchanged");
+        EXPECT_EQ(day, -1);
+        EXPECT_EQ(Db.GetName(bad), "");
+        EXPECT_FALSE(Db.DeleteBirthday(bad));
+        Db.ChangeBirthday(bad, "X", 1, 1, 1);
+        EXPECT_EQ(Db.Count(), 3);
+    }
+
+    Db.ChangeBirthday(1, "Berta", 8, 3, 1990);
+    EXPECT_TRUE(Db.DeleteBirthday(0));
+    EXPECT_EQ(Entries(Db), (std::vector<TTovane>{{"Berta", 8, 3, 1990}, {"Carl", 1, 0, 1999}}));
+    EXPECT_TRUE(Db.DeleteBirthday(1));
+    EXPECT_TRUE(Db.DeleteBirthday(0));
+    EXPECT_EQ(Db.Count(), 0);
+    EXPECT_FALSE(Db.DeleteBirthday(0));
+}
+
+TEST_F(DatabaseTest, HasBirthdayComparesEveryFieldExactly) {
+    Db.AddBirthday("Anna", 25, 11, 1980);
+    EXPECT_TRUE(Db.HasBirthday("Anna", 25, 11, 1980));
+    EXPECT_FALSE(Db.HasBirthday("anna", 25, 11, 1980));
+    EXPECT_FALSE(Db.HasBirthday("Anna ", 25, 11, 1980));
+    EXPECT_FALSE(Db.HasBirthday("Anna", 24, 11, 1980));
+    EXPECT_FALSE(Db.HasBirthday("Anna", 25, 10, 1980));
+    EXPECT_FALSE(Db.HasBirthday("Anna", 25, 11, 0));
+}
+
+TEST_F(DatabaseTest, AssignMakesAnIndependentCopy) {
+    Db.SetFileName("a.tvd");
+    Db.SetProgramDir("/opt/tovan/");
+    Db.AddBirthday("Anna", 25, 11, 1980);
+    Db.AddBirthday("Anna", 25, 11, 1980); // duplicates are kept
+    Db.AddBirthday("Bert", 7, 2, 0);
+
+    TTovanDatabase copy;
+    copy.AddBirthday("replaced", 1, 1, 1);
+    copy.Assign(Db);
+    EXPECT_EQ(copy.GetFileName(), "a.tvd");
+    EXPECT_EQ(copy.GetProgramDir(), "/opt/tovan/");
+    EXPECT_EQ(Entries(copy), Entries(Db));
+
+    copy.DeleteBirthday(0);
+    copy.ChangeBirthday(0, "Changed", 1, 1, 1);
+    EXPECT_EQ(Db.Count(), 3);
+    EXPECT_EQ(Db.GetName(0), "Anna");
+    EXPECT_EQ(Db.GetName(1), "Anna");
+
+    Db.Assign(Db);
+    EXPECT_EQ(Db.Count(), 3) << "assigning to itself keeps the entries";
+
+    Db.Clear();
+    EXPECT_EQ(Db.Count(), 0);
+    EXPECT_EQ(Db.GetFileName(), "a.tvd");
+    EXPECT_EQ(Db.GetProgramDir(), "/opt/tovan/");
+}
+
+TEST(DayOfYearTest, FixedLeapYearNumbers) {
+    struct Row {
+        int Day, Month, Expected;
+    };
+    const Row rows[] = {
+        {1, 1, 1},
+        {31, 1, 31},
+        {1, 2, 32},
+        {28, 2, 59},
+        {29, 2, 60},
+        {30, 2, 61},
+        {1, 3, 61},
+        {1, 4, 92},
+        {1, 5, 122},
+        {1, 6, 153},
+        {1, 7, 183},
+        {1, 8, 214},
+        {1, 9, 245},
+        {1, 10, 275},
+        {1, 11, 306},
+        {1, 12, 336},
+        {31, 12, 366},
+        {5, 0, 5},
+        {5, -9, 5},
+        {5, 13, 340},
+        {0, 1, 0},
+        {-3, 3, 57},
+        {INT_MAX, 12, INT_MAX},
+        {INT_MIN, 1, INT_MIN},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(TTovanDatabase::DayOfYear(r.Day, r.Month), r.Expected) << r.Day << "." << r.Month;
+    // Entries carry zero-based months; out of range they count as January or December.
+    EXPECT_EQ(TTovanDatabase::EntryDayOfYear(29, 1), 60);
+    EXPECT_EQ(TTovanDatabase::EntryDayOfYear(1, -1), 1);
+    EXPECT_EQ(TTovanDatabase::EntryDayOfYear(1, INT_MAX), 336);
+}
+
+TEST_F(DatabaseTest, FindByDayOfYearReturnsIndexesInDatabaseOrder) {
+    Db.AddBirthday("Dec31 a", 31, 11, 0);
+    Db.AddBirthday("Feb28", 28, 1, 0);
+    Db.AddBirthday("Feb29", 29, 1, 2000);
+    Db.AddBirthday("Mar1", 1, 2, 0);
+    Db.AddBirthday("Dec31 b", 31, 11, 1950);
+    Db.AddBirthday("month 13", 31, 12, 0);
+
+    std::vector<int> indices = {42, 43, 44}; // stale contents are dropped
+    EXPECT_EQ(Db.FindByDayOfYear(366, indices), 3);
+    EXPECT_EQ(indices, (std::vector<int>{0, 4, 5}));
+    EXPECT_EQ(Db.FindByDayOfYear(60, indices), 1);
+    EXPECT_EQ(indices, std::vector<int>{2});
+    EXPECT_EQ(Db.FindByDayOfYear(1, indices), 0);
+    EXPECT_TRUE(indices.empty());
+}
+
+TEST_F(DatabaseTest, ImportsTheEarlierFormat) {
+    Db.AddBirthday("left over", 1, 1, 0);
+    Db.SetFileName(DataFile("old-format.lst"));
+    EXPECT_TRUE(Db.ImportOldFormat()) << "the last line decides";
+    EXPECT_EQ(Entries(Db), (std::vector<TTovane>{
+                               {"John", 5, 0, 1965},
+                               {"Mary", 5, 0, 1970},
+                               {"Dovu", 5, 0, 0},
+                               {"Eva", 29, 1, 0},
+                               {"Zed", 3, -1, 0}, // unknown month name
+                               {"", 3, -1, 0},    // between two commas
+                               {"Last", 31, 11, 2001},
+                           }));
+}
+
+TEST_F(DatabaseTest, EarlierFormatLines) {
+    struct Row {
+        const char* Label;
+        std::string Text;
+        bool Ok;
+        std::vector<TTovane> Entries;
+    };
+    const Row rows[] = {
+        {"all lines skipped", "!only a comment\r\n\f\r\n", true, {}},
+        {"no names", "March,3:", true, {}},
+        {"bad day, no names", "March,x:", false, {}},
+        {"no colon", "March,3 Ann", false, {}},
+        {"bad day drops the names", "March,3x:Ann,Bob", false, {}},
+        {"month name must match exactly", "march,3:Ann", true, {{"Ann", 3, -1, 0}}},
+        {"no comma at all", "3:Ann", true, {{"Ann", 3, -1, 0}}},
+        {"bad year, last name fine", "April,1:Ann (19x5),Bob", true, {{"Bob", 1, 3, 0}}},
+        {"last name with bad year", "April,1:Ann,Bob (19x5)", false, {{"Ann", 1, 3, 0}}},
+        {"short year", "April,1:Ann (65)", false, {}},
+        {"text after the year", "April,1:Ann (1965) Jr", true, {{"Ann  Jr", 1, 3, 1965}}},
+        {"blanks and tabs trimmed", "April,1: \tAnn B\t ", true, {{"Ann B", 1, 3, 0}}},
+        {"one character after the year", "April,1:Bo(1965)x", true, {{"Box", 1, 3, 1965}}},
+        {"bad line before a good one", "April,x:Ann\r\nMay,2:Bob", true, {{"Bob", 2, 4, 0}}},
+        {"good line before a bad one", "May,2:Bob\r\nApril,x:Ann", false, {{"Bob", 2, 4, 0}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Label);
+        EXPECT_EQ(ImportText(row.Text), row.Ok);
+        EXPECT_EQ(Entries(Db), row.Entries);
+    }
+}
+
+TEST(MonthFromNameTest, ExactNamesOnly) {
+    const std::pair<const char*, int> rows[] = {
+        {"January", 1},   {"Januari", 1},  {"February", 2},  {"Februari", 2},  {"March", 3},
+        {"April", 4},     {"May", 5},      {"June", 6},      {"July", 7},      {"August", 8},
+        {"September", 9}, {"October", 10}, {"November", 11}, {"December", 12}, {"january", 0},
+        {" May", 0},      {"May ", 0},     {"", 0},          {"Maart", 0},
+    };
+    for (const auto& [name, month] : rows)
+        EXPECT_EQ(TTovanDatabase::MonthFromName(name), month) << '"' << name << '"';
+}
+
+// A quadratic reader (erasing from the front of a string per field or per line) takes minutes
+// here; a linear one well under a second.
+TEST_F(DatabaseTest, TenMegabyteFilesLoadInLinearTime) {
+    using Clock = std::chrono::steady_clock;
+    const std::size_t size = 10 * 1024 * 1024;
+
+    std::string tvd;
+    tvd.reserve(size + 64);
+    while (tvd.size() < size)
+        tvd += "!a comment line that only takes room in the file\r\n";
+    tvd += "2;29;Dora;2000\r\n1;1;" + std::string(size, 'n') + "\r\n";
+    auto start = Clock::now();
+    EXPECT_TRUE(LoadText(tvd));
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(10));
+    ASSERT_EQ(Db.Count(), 2);
+    EXPECT_EQ(Db.GetName(1).size(), size);
+
+    // Five million names on one line: the names after the capacity are still read.
+    std::string old = "May,1:";
+    old.reserve(size + 16);
+    while (old.size() < size)
+        old += "x,";
+    old += "y (1965)";
+    start = Clock::now();
+    EXPECT_FALSE(ImportText(old));
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(10));
+    EXPECT_EQ(Db.Count(), TTovanDatabase::Capacity);
+}
+
+} // namespace
