@@ -127,8 +127,10 @@ std::int32_t TIniFile::ReadInteger(std::string_view section, std::string_view ke
     const std::string value = ReadString(section, key, {});
     const bool hex = value.size() > 2 && value[0] == '0' && (value[1] == 'x' || value[1] == 'X');
     const bool dollar = !value.empty() && value[0] == '$';
+    // Decimal means digits only after the optional "-": "-0x10" is no number here.
     const std::size_t digitAt = !value.empty() && value[0] == '-' ? 1 : 0;
-    const bool decimal = value.size() > digitAt && value[digitAt] >= '0' && value[digitAt] <= '9';
+    const bool decimal = value.size() > digitAt &&
+                         value.find_first_not_of("0123456789", digitAt) == std::string::npos;
     if (!hex && !dollar && !decimal)
         return def;
     const TIntParse parsed = ParseInteger(value);
@@ -182,7 +184,8 @@ void TIniFile::EraseSection(std::string_view section) {
     const std::string lower = AsciiLower(Trim(section));
     if (FIndex.count(lower) == 0)
         return;
-    std::erase_if(FSections, [&](const TSection& s) { return !s.Header.empty() && s.NameLower == lower; });
+    std::erase_if(FSections,
+                  [&](const TSection& s) { return !s.Header.empty() && s.NameLower == lower; });
     Reindex();
 }
 
@@ -197,4 +200,6 @@ std::string TIniFile::Text() const {
     return out;
 }
 
-void TIniFile::UpdateFile() const { WriteFileAtomic(FFileName, Text()); }
+void TIniFile::UpdateFile() const {
+    WriteFileAtomic(FFileName, Text());
+}

@@ -22,10 +22,12 @@ public:
     bool SectionExists(std::string_view section) const;
     // The value without the blanks around it and one pair of enclosing quotes, at most 2047
     // characters; `def` when the section or key is missing.
-    std::string ReadString(std::string_view section, std::string_view key, std::string_view def) const;
+    std::string ReadString(std::string_view section, std::string_view key,
+                           std::string_view def) const;
     // "0x.."/"0X.." and "$.." are hexadecimal, otherwise an optional "-" and decimal digits;
     // anything else gives `def`.
-    std::int32_t ReadInteger(std::string_view section, std::string_view key, std::int32_t def) const;
+    std::int32_t ReadInteger(std::string_view section, std::string_view key,
+                             std::int32_t def) const;
     // Read as an integer with the default 1 or 0; anything but 0 is true.
     bool ReadBool(std::string_view section, std::string_view key, bool def) const;
 

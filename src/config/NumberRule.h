@@ -7,11 +7,13 @@
 // optional "+" or "-", then decimal digits, or hexadecimal digits after "$", "x", "X", "0x" or
 // "0X", and nothing else, within the signed 32-bit range.
 struct TIntParse {
-    bool Ok = false;     // the whole text is a number
+    bool Ok = false;        // the whole text is a number
     std::int32_t Value = 0; // the number, or the value of the digits read before the fault
 };
 
 TIntParse ParseInteger(std::string_view text);
 
 // True when `text` is a number by the rule above.
-inline bool IsInteger(std::string_view text) { return ParseInteger(text).Ok; }
+inline bool IsInteger(std::string_view text) {
+    return ParseInteger(text).Ok;
+}

@@ -10,7 +10,9 @@
 
 namespace {
 
-std::string SystemReason(int err) { return std::strerror(err); }
+std::string SystemReason(int err) {
+    return std::strerror(err);
+}
 
 class TFd {
 public:
@@ -166,7 +168,9 @@ std::string DecodeText(std::string_view bytes) {
     return out;
 }
 
-std::string ReadTextFile(const std::string& fileName) { return DecodeText(ReadFileBytes(fileName)); }
+std::string ReadTextFile(const std::string& fileName) {
+    return DecodeText(ReadFileBytes(fileName));
+}
 
 std::vector<std::string_view> SplitLines(std::string_view text) {
     const auto eof = text.find('\x1A');
@@ -190,10 +194,13 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
 
 void WriteFileAtomic(const std::string& fileName, std::string_view contents) {
     const std::string target = ResolveLinks(fileName);
-    const auto fail = [&](int err) { throw TFileError("Unable to write to " + fileName, SystemReason(err)); };
+    const auto fail = [&](int err) {
+        throw TFileError("Unable to write to " + fileName, SystemReason(err));
+    };
 
     const auto slash = target.rfind('/');
-    const std::string dir = slash == std::string::npos ? std::string(".") : target.substr(0, slash + 1);
+    const std::string dir =
+        slash == std::string::npos ? std::string(".") : target.substr(0, slash + 1);
     std::string tmpName = (slash == std::string::npos ? std::string() : dir) + ".tovan-XXXXXX";
 
     mode_t mode = 0666;

@@ -1,0 +1,229 @@
+#include "config/TextFile.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "TempDir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(DecodeTextTest, KeepsUtf8AndReadsAnythingElseAsWindows1252) {
+    struct TCase {
+        const char* Label;
+        std::string Bytes;
+        std::string Text;
+    } const cases[] = {
+        {"ASCII", "plain", "plain"},
+        {"UTF-8 kept", "Jos\xC3\xA9", "Jos\xC3\xA9"},
+        {"4-byte UTF-8 kept", "\xF0\x9F\x8E\x82 cake", "\xF0\x9F\x8E\x82 cake"},
+        {"byte-order mark dropped", "\xEF\xBB\xBFJos\xC3\xA9", "Jos\xC3\xA9"},
+        {"1252 letter", "Jos\xE9", "Jos\xC3\xA9"},
+        {"1252 euro", "\x80", "\xE2\x82\xAC"},
+        {"1252 curly quotes", "\x93hi\x94", "\xE2\x80\x9Chi\xE2\x80\x9D"},
+        {"1252 undefined byte kept as C1", "\x81", "\xC2\x81"},
+        {"1252 no-break space", "\xA0", "\xC2\xA0"},
+        {"one bad byte makes the whole text 1252", "\xC3\xA9 \xE9", "\xC3\x83\xC2\xA9 \xC3\xA9"},
+        {"overlong form is no UTF-8", "\xC0\xAF", "\xC3\x80\xC2\xAF"},
+        {"surrogate is no UTF-8", "\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xE2\x82\xAC"},
+        {"cut sequence at the end", "a\xE2\x82", "a\xC3\xA2\xE2\x80\x9A"},
+        {"beyond U+10FFFF", "\xF4\x90\x80\x80", "\xC3\xB4\xC2\x90\xE2\x82\xAC\xE2\x82\xAC"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Label);
+        EXPECT_EQ(DecodeText(c.Bytes), c.Text);
+    }
+}
+
+TEST(SplitLinesTest, EndsLinesAtCrLfCrOrLfAndStopsAtCtrlZ) {
+    using TLines = std::vector<std::string_view>;
+    struct TCase {
+        const char* Label;
+        std::string_view Text;
+        TLines Lines;
+    } const cases[] = {
+        {"empty text", "", {}},
+        {"CR LF", "a\r\nb\r\n", {"a", "b"}},
+        {"lone CR", "a\rb\r", {"a", "b"}},
+        {"lone LF", "a\nb\n", {"a", "b"}},
+        {"mixed", "a\r\nb\rc\nd", {"a", "b", "c", "d"}},
+        {"no final line end", "a\r\nlast", {"a", "last"}},
+        {"empty lines kept", "a\r\n\r\n\r\nb", {"a", "", "", "b"}},
+        {"empty line between LFs", "a\n\nb", {"a", "", "b"}},
+        {"empty line between CRs", "a\r\rb", {"a", "", "b"}},
+        {"LF CR is two line ends", "a\n\rb", {"a", "", "b"}},
+        {"CR CR LF is two line ends", "a\r\r\nb", {"a", "", "b"}},
+        {"one empty line", "\r\n", {""}},
+        {"Ctrl-Z ends the text", "a\r\nb\x1A\r\nhidden\r\n", {"a", "b"}},
+        {"Ctrl-Z at the start",
+         "\x1A"
+         "a",
+         {}},
+        {"blanks kept", " a \r\n", {" a "}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Label);
+        EXPECT_EQ(SplitLines(c.Text), c.Lines);
+    }
+}
+
+TEST(TextWidthTest, CountsCharactersNotBytes) {
+    const std::string cake = "\xF0\x9F\x8E\x82"; // one 4-byte character
+    const std::string e = "\xC3\xA9";
+    EXPECT_EQ(Utf8Length(""), 0u);
+    EXPECT_EQ(Utf8Length("abc"), 3u);
+    EXPECT_EQ(Utf8Length("Jos" + e), 4u);
+    EXPECT_EQ(Utf8Length(cake), 1u);
+    EXPECT_EQ(Utf8Length("a" + cake + "b" + cake), 4u);
+
+    EXPECT_EQ(PadRight(cake, 3), cake + "  ");
+    EXPECT_EQ(PadRight("Jos" + e, 6), "Jos" + e + "  ");
+    EXPECT_EQ(PadRight(cake + cake, 2), cake + cake);
+    EXPECT_EQ(PadRight("abcdef", 3), "abcdef");
+}
+
+TEST(ReplaceAllTest, ReplacesEveryOccurrenceOnceFromTheLeft) {
+    EXPECT_EQ(ReplaceAll("%a% and %a%", "%a%", "x"), "x and x");
+    EXPECT_EQ(ReplaceAll("aaa", "aa", "b"), "ba");
+    // A replacement holding the pattern is not scanned again.
+    EXPECT_EQ(ReplaceAll("%n%", "%n%", "%n%%n%"), "%n%%n%");
+    EXPECT_EQ(ReplaceAll("%N%", "%n%", "x"), "%N%");
+    EXPECT_EQ(ReplaceAll("abc", "", "x"), "abc");
+}
+
+class WriteFileAtomicTest : public ::testing::Test {
+protected:
+    // Names in the folder other than `keep`: a failed or finished save leaves no temporary file.
+    std::vector<std::string> OtherFiles(const std::vector<std::string>& keep) const {
+        std::vector<std::string> others;
+        for (const auto& entry : fs::directory_iterator(Dir.Path())) {
+            const std::string name = entry.path().filename().string();
+            if (std::find(keep.begin(), keep.end(), name) == keep.end())
+                others.push_back(name);
+        }
+        return others;
+    }
+
+    static mode_t Mode(const std::string& path) {
+        struct stat st {};
+        EXPECT_EQ(::stat(path.c_str(), &st), 0);
+        return st.st_mode & 07777;
+    }
+
+    TTempDir Dir;
+};
+
+TEST_F(WriteFileAtomicTest, CreatesAndReplacesKeepingPermissions) {
+    WriteFileAtomic(Dir.File("a.ini"), "first\r\n");
+    EXPECT_EQ(Dir.Read("a.ini"), "first\r\n");
+
+    ASSERT_EQ(::chmod(Dir.File("a.ini").c_str(), 0640), 0);
+    WriteFileAtomic(Dir.File("a.ini"), "second");
+    EXPECT_EQ(Dir.Read("a.ini"), "second");
+    EXPECT_EQ(Mode(Dir.File("a.ini")), 0640u);
+    EXPECT_EQ(OtherFiles({"a.ini"}), std::vector<std::string>{});
+}
+
+TEST_F(WriteFileAtomicTest, WritesThroughASymbolicLinkAndKeepsTheLink) {
+    fs::create_directory(Dir.File("real"));
+    Dir.Write("real/data.ini", "old");
+    ASSERT_EQ(::chmod(Dir.File("real/data.ini").c_str(), 0600), 0);
+    // A relative link, resolved from the link's own folder rather than the current one.
+    fs::create_symlink("real/data.ini", Dir.File("link.ini"));
+
+    WriteFileAtomic(Dir.File("link.ini"), "new");
+
+    EXPECT_TRUE(fs::is_symlink(Dir.File("link.ini")));
+    EXPECT_EQ(fs::read_symlink(Dir.File("link.ini")), "real/data.ini");
+    EXPECT_EQ(Dir.Read("real/data.ini"), "new");
+    EXPECT_EQ(Mode(Dir.File("real/data.ini")), 0600u);
+    EXPECT_EQ(OtherFiles({"real", "link.ini"}), std::vector<std::string>{});
+}
+
+TEST_F(WriteFileAtomicTest, BareFileNameIsWrittenInTheCurrentFolder) {
+    TChdir here(Dir.Path());
+    WriteFileAtomic("plain.ini", "x");
+    EXPECT_EQ(Dir.Read("plain.ini"), "x");
+    EXPECT_EQ(OtherFiles({"plain.ini"}), std::vector<std::string>{});
+}
+
+TEST_F(WriteFileAtomicTest, FolderThatIsAFileFailsWithTheSystemReason) {
+    Dir.Write("blocker", "a regular file");
+    const std::string name = Dir.File("blocker") + "/a.ini";
+    try {
+        WriteFileAtomic(name, "x");
+        FAIL() << "no error";
+    } catch (const TFileError& e) {
+        EXPECT_EQ(e.Message(), "Unable to write to " + name);
+        EXPECT_EQ(e.Reason(), "Not a directory");
+    }
+    EXPECT_EQ(Dir.Read("blocker"), "a regular file");
+}
+
+TEST_F(WriteFileAtomicTest, FailureHalfwayLeavesTheOldFileWhole) {
+    // A file size limit stops the write part way through, also for root.
+    Dir.Write("a.ini", "old contents");
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit oldLimit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &oldLimit), 0);
+    rlimit limit = oldLimit;
+    limit.rlim_cur = 64;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+
+    bool failed = false;
+    std::string reason;
+    try {
+        WriteFileAtomic(Dir.File("a.ini"), std::string(1000, 'x'));
+    } catch (const TFileError& e) {
+        failed = true;
+        reason = e.Reason();
+    }
+    ::setrlimit(RLIMIT_FSIZE, &oldLimit);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(reason, "File too large");
+    EXPECT_EQ(Dir.Read("a.ini"), "old contents");
+    EXPECT_EQ(OtherFiles({"a.ini"}), std::vector<std::string>{});
+}
+
+TEST_F(WriteFileAtomicTest, ReadOnlyFileOrFolderIsRefused) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "permission bits do not stop root";
+    Dir.Write("a.ini", "old");
+
+    ASSERT_EQ(::chmod(Dir.File("a.ini").c_str(), 0444), 0);
+    EXPECT_THROW(WriteFileAtomic(Dir.File("a.ini"), "new"), TFileError) << "read-only file";
+    EXPECT_EQ(Dir.Read("a.ini"), "old");
+
+    ASSERT_EQ(::chmod(Dir.File("a.ini").c_str(), 0644), 0);
+    ASSERT_EQ(::chmod(Dir.Path().c_str(), 0555), 0);
+    EXPECT_THROW(WriteFileAtomic(Dir.File("a.ini"), "new"), TFileError) << "read-only folder";
+    EXPECT_EQ(Dir.Read("a.ini"), "old");
+    ::chmod(Dir.Path().c_str(), 0755);
+}
+
+TEST(ReadFileBytesTest, MissingFileFailsWithItsName) {
+    TTempDir dir;
+    const std::string name = dir.File("none.ini");
+    EXPECT_FALSE(FileExists(name));
+    EXPECT_FALSE(FileExists(dir.Path())) << "a folder is no file";
+    try {
+        ReadFileBytes(name);
+        FAIL() << "no error";
+    } catch (const TFileError& e) {
+        EXPECT_EQ(e.Message(), "Unable to read " + name);
+        EXPECT_EQ(e.Reason(), "No such file or directory");
+    }
+}
+
+} // namespace
