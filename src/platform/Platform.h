@@ -6,6 +6,7 @@ class TTrayShell;
 class TStartupEntries;
 class TSoundPlayer;
 class TLauncher;
+class TFileChooser;
 
 // The outside services the window and the dialogs use; the program passes the real ones,
 // tests pass doubles. Not owned.
@@ -16,4 +17,5 @@ struct TPlatform {
     TStartupEntries* Startup = nullptr;
     TSoundPlayer* Sound = nullptr;
     TLauncher* Launcher = nullptr;
+    TFileChooser* Files = nullptr;
 };

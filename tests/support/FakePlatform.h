@@ -3,11 +3,13 @@
 // Test doubles of the platform services: they record what the code asked for and answer
 // from what the test prepared.
 #include <QDateTime>
+#include <QDir>
 #include <QMap>
 #include <QQueue>
 #include <QStringList>
 
 #include "platform/Clock.h"
+#include "platform/FileChooser.h"
 #include "platform/Launcher.h"
 #include "platform/Platform.h"
 #include "platform/Prompts.h"
@@ -113,6 +115,35 @@ public:
     }
 };
 
+class TFakeFileChooser final : public TFileChooser {
+public:
+    struct TAsked {
+        QString Kind; // "open" or "save"
+        QString Caption;
+        QString Filter;
+    };
+    // The paths chosen, in order; an empty text (or an empty queue) is a cancelled dialog.
+    QQueue<QString> Answers;
+    QList<TAsked> Asked;
+    // When set, answering also makes this the current directory, as a real dialog may.
+    QString MoveCurrentDirTo;
+
+    QString OpenFileName(QWidget*, const QString& caption, const QString& filter) override {
+        return Answer("open", caption, filter);
+    }
+    QString SaveFileName(QWidget*, const QString& caption, const QString& filter) override {
+        return Answer("save", caption, filter);
+    }
+
+private:
+    QString Answer(const QString& kind, const QString& caption, const QString& filter) {
+        Asked.append({kind, caption, filter});
+        if (!MoveCurrentDirTo.isEmpty())
+            QDir::setCurrent(MoveCurrentDirTo);
+        return Answers.isEmpty() ? QString() : Answers.dequeue();
+    }
+};
+
 // All doubles together, wired into a TPlatform.
 struct TFakePlatform {
     TFakeClock Clock;
@@ -121,8 +152,9 @@ struct TFakePlatform {
     TFakeStartupEntries Startup;
     TFakeSoundPlayer Sound;
     TFakeLauncher Launcher;
+    TFakeFileChooser Files;
 
     TPlatform Platform() {
-        return TPlatform{&Clock, &Prompts, &Tray, &Startup, &Sound, &Launcher};
+        return TPlatform{&Clock, &Prompts, &Tray, &Startup, &Sound, &Launcher, &Files};
     }
 };

@@ -1,0 +1,527 @@
+#include "dialogs/EditBday2.h"
+
+#include "config/TextFile.h"
+#include "dialogs/addbd.h"
+#include "model/DatabaseClass.h"
+#include "platform/FileChooser.h"
+#include "platform/Prompts.h"
+#include "ui_EditBday2.h"
+
+#include <QDir>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QTextDocument>
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+constexpr int kOneDatabaseWidth = 241;
+constexpr int kTwoDatabaseWidth = 411;
+
+// Widths count characters (code points), not UTF-16 units.
+int CharCount(const QString& text) {
+    return static_cast<int>(text.toUcs4().size());
+}
+
+QString LeftChars(const QString& text, int count) {
+    const QList<uint> chars = text.toUcs4();
+    return QString::fromUcs4(reinterpret_cast<const char32_t*>(chars.constData()),
+                             std::min<qsizetype>(count, chars.size()));
+}
+
+// Qt shows a tool tip that looks like markup as rich text; names and paths must show as typed.
+QString PlainToolTip(const QString& text) {
+    return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpaceNoWrap) : text;
+}
+
+QString FullText() {
+    return QStringLiteral("The database is full: it holds %1 birthdays.")
+        .arg(TTovanDatabase::Capacity);
+}
+
+QString NotCopiedText(int count) {
+    return FullText() + QStringLiteral(" %1 birthdays were not added.").arg(count);
+}
+
+QString SaveChangesQuestion(const TTovanDatabase& database) {
+    return QStringLiteral("Do you want to save changes to %1?")
+        .arg(QString::fromStdString(database.GetFileName()));
+}
+
+} // namespace
+
+QString TEditBirthdays2::FileFilter() {
+    // "*" is every file here; "*.*" would hide the names without a dot.
+    return QStringLiteral("Tovan Database (*.tvd);;All files (*)");
+}
+
+QString TEditBirthdays2::ShortenPath(const QString& fileName) {
+    const qsizetype slash = fileName.lastIndexOf(QLatin1Char('/'));
+    QString folder = fileName.left(slash + 1);
+    const QString file = fileName.mid(slash + 1);
+    const int fileLength = CharCount(file);
+    if (CharCount(folder) + fileLength > 23) {
+        const int kept = 20 - fileLength;
+        folder = (kept > 0 ? LeftChars(folder, kept) : QString()) + QStringLiteral(".../");
+    }
+    return folder + file;
+}
+
+QString TEditBirthdays2::DetailText(const QString& name, int day, int month, int year) {
+    QString text = QStringLiteral("%1, %2-%3").arg(name).arg(day).arg(month + 1);
+    if (year > 0)
+        text += QStringLiteral("-%1").arg(year);
+    return text;
+}
+
+TEditBirthdays2::TEditBirthdays2(const TTovanDatabase& database, TPrompts& prompts,
+                                 TFileChooser& files, QWidget* parent)
+    : QDialog(parent), FUi(std::make_unique<Ui::EditBirthdays2>()), FPrompts(prompts),
+      FFiles(files), FDatabase1(std::make_unique<TTovanDatabase>()) {
+    FDatabase1->Assign(database);
+    FProgramDir = QString::fromStdString(FDatabase1->GetProgramDir());
+    FUi->setupUi(this);
+    FSide1 = {FUi->TovanListBox1, FUi->TovaneLabel1, FUi->Change1, FUi->Remove1, {}, 30, 28};
+    FSide2 = {FUi->TovanListBox2, FUi->TovaneLabel2, FUi->Change2, FUi->Remove2, {}, 19, 17};
+
+    FUi->Okbut->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    FUi->CancBut->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    // Arrows from the source list to the target list; the first one stands right of its text.
+    FUi->Add1to2->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
+    FUi->Add1to2->setLayoutDirection(Qt::RightToLeft);
+    FUi->Add2to1->setIcon(style()->standardIcon(QStyle::SP_ArrowLeft));
+
+    // A click changes the current row, the selection or both; either shows the entry.
+    connect(FUi->TovanListBox1, &QListWidget::currentRowChanged, this,
+            &TEditBirthdays2::TovanListBox1Click);
+    connect(FUi->TovanListBox1, &QListWidget::itemSelectionChanged, this,
+            &TEditBirthdays2::TovanListBox1Click);
+    connect(FUi->TovanListBox2, &QListWidget::currentRowChanged, this,
+            &TEditBirthdays2::TovanListBox2Click);
+    connect(FUi->TovanListBox2, &QListWidget::itemSelectionChanged, this,
+            &TEditBirthdays2::TovanListBox2Click);
+    connect(FUi->Add1, &QPushButton::clicked, this, &TEditBirthdays2::Add1Click);
+    connect(FUi->Change1, &QPushButton::clicked, this, &TEditBirthdays2::Change1Click);
+    connect(FUi->Remove1, &QPushButton::clicked, this, &TEditBirthdays2::Remove1Click);
+    connect(FUi->OpenBut, &QPushButton::clicked, this, &TEditBirthdays2::OpenButClick);
+    connect(FUi->NewDatabaseBut, &QPushButton::clicked, this,
+            &TEditBirthdays2::NewDatabaseButClick);
+    connect(FUi->Save2But, &QPushButton::clicked, this, &TEditBirthdays2::Save2ButClick);
+    connect(FUi->Add2, &QPushButton::clicked, this, &TEditBirthdays2::Add2Click);
+    connect(FUi->Change2, &QPushButton::clicked, this, &TEditBirthdays2::Change2Click);
+    connect(FUi->Remove2, &QPushButton::clicked, this, &TEditBirthdays2::Remove2Click);
+    connect(FUi->Add1to2, &QPushButton::clicked, this, &TEditBirthdays2::Add1to2Click);
+    connect(FUi->Add2to1, &QPushButton::clicked, this, &TEditBirthdays2::Add2to1Click);
+    connect(FUi->Okbut, &QPushButton::clicked, this, &QDialog::accept);
+    connect(FUi->CancBut, &QPushButton::clicked, this, &QDialog::reject);
+    FormCreate();
+}
+
+TEditBirthdays2::~TEditBirthdays2() = default;
+
+void TEditBirthdays2::FormCreate() {
+    FSecondOpen = false;
+    for (QWidget* widget : SecondSide())
+        widget->hide();
+    FUi->Save2But->hide();
+    FUi->Save2But->setEnabled(false);
+    resize(kOneDatabaseWidth, height());
+
+    FillList(FSide1); // the current row is now row 0
+    ShowEntry(FSide1);
+    const QString fileName = QString::fromStdString(FDatabase1->GetFileName());
+    FUi->PrimLabel->setToolTip(PlainToolTip(fileName));
+    FUi->PrimLabel->setText(QStringLiteral("Primary Database : ") + ShortenPath(fileName));
+    RefreshButtons(FSide1);
+}
+
+std::vector<QWidget*> TEditBirthdays2::SecondSide() const {
+    return {FUi->Add1to2, FUi->Add2to1,       FUi->Add2,         FUi->Change2,
+            FUi->Remove2, FUi->TovanListBox2, FUi->TovaneLabel2, FUi->SecLabel};
+}
+
+TTovanDatabase* TEditBirthdays2::DatabaseOf(const TSide& side) const {
+    return &side == &FSide1 ? FDatabase1.get() : FDatabase2.get();
+}
+
+void TEditBirthdays2::FillList(TSide& side) {
+    const TTovanDatabase& database = *DatabaseOf(side);
+    const int count = database.Count();
+    // Sorted by the lower-cased name, byte by byte in UTF-8; equal keys keep database order.
+    std::vector<QByteArray> keys;
+    keys.reserve(count);
+    for (int i = 0; i < count; ++i)
+        keys.push_back(QString::fromStdString(database.GetName(i)).toLower().toUtf8());
+    side.RowMap.resize(count);
+    for (int i = 0; i < count; ++i)
+        side.RowMap[i] = i;
+    std::stable_sort(side.RowMap.begin(), side.RowMap.end(),
+                     [&keys](int a, int b) { return keys[a] < keys[b]; });
+
+    const QSignalBlocker quiet(side.List);
+    side.List->clear();
+    for (int index : side.RowMap)
+        side.List->addItem(QString::fromStdString(database.GetName(index)));
+    side.List->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+}
+
+void TEditBirthdays2::ShowEntry(TSide& side) {
+    const int row = side.List->currentRow();
+    if (row < 0 || row >= static_cast<int>(side.RowMap.size()))
+        return;
+    std::string name;
+    int day = 0;
+    int month = 0;
+    int year = 0;
+    if (!DatabaseOf(side)->GetBirthday(side.RowMap[row], name, day, month, year))
+        return;
+    const QString text = DetailText(QString::fromStdString(name), day, month, year);
+    side.Detail->setToolTip(PlainToolTip(text));
+    side.List->setToolTip(PlainToolTip(text));
+    side.Detail->setText(CharCount(text) > side.MaxShown
+                             ? LeftChars(text, side.KeptWhenCut) + QStringLiteral("..")
+                             : text);
+}
+
+void TEditBirthdays2::RefreshButtons(TSide& side) {
+    const QListWidgetItem* current = side.List->currentItem();
+    const bool enabled = side.List->count() > 0 && current != nullptr && current->isSelected();
+    side.Remove->setEnabled(enabled);
+    side.Change->setEnabled(enabled);
+    if (!enabled)
+        side.Detail->clear();
+}
+
+std::vector<int> TEditBirthdays2::SelectedRows(const TSide& side) const {
+    std::vector<int> rows;
+    for (int row = 0; row < side.List->count(); ++row)
+        if (side.List->item(row)->isSelected())
+            rows.push_back(row);
+    return rows;
+}
+
+void TEditBirthdays2::MoveCurrentRowDown(TSide& side) {
+    const int next = side.List->currentRow() + 1;
+    if (next < side.List->count()) {
+        const QSignalBlocker quiet(side.List);
+        side.List->setCurrentRow(next, QItemSelectionModel::NoUpdate);
+    }
+}
+
+bool TEditBirthdays2::AddOn(TSide& side) {
+    TTovanDatabase& database = *DatabaseOf(side);
+    bool added = false;
+    // A full database is refused before the user types a birthday that cannot be kept.
+    if (database.Count() >= TTovanDatabase::Capacity) {
+        FPrompts.Notice(this, FullText());
+    } else {
+        TAddBirthdayForm form(FPrompts, this);
+        form.exec();
+        if (form.Accepted())
+            added = database.AddBirthday(form.ResultName(), form.ResultDay(), form.ResultMonth(),
+                                         form.ResultYear());
+    }
+    FillList(side);
+    ShowEntry(side);
+    RefreshButtons(side);
+    return added;
+}
+
+bool TEditBirthdays2::ChangeOn(TSide& side) {
+    TTovanDatabase& database = *DatabaseOf(side);
+    const int row = side.List->currentRow();
+    const int index =
+        row >= 0 && row < static_cast<int>(side.RowMap.size()) ? side.RowMap[row] : -1;
+    std::string name;
+    int day = 0;
+    int month = -1;
+    int year = 0;
+    std::unique_ptr<TAddBirthdayForm> form;
+    if (database.GetBirthday(index, name, day, month, year))
+        form = std::make_unique<TAddBirthdayForm>(FPrompts, name, day, month, year, this);
+    else
+        form = std::make_unique<TAddBirthdayForm>(FPrompts, this);
+    form->exec();
+    const bool changed = form->Accepted();
+    if (changed)
+        database.ChangeBirthday(index, form->ResultName(), form->ResultDay(), form->ResultMonth(),
+                                form->ResultYear());
+    form.reset();
+
+    // The row number stays, even when the changed name now sorts elsewhere.
+    FillList(side);
+    if (row >= 0 && row < side.List->count()) {
+        const QSignalBlocker quiet(side.List);
+        side.List->setCurrentRow(row, QItemSelectionModel::NoUpdate);
+    }
+    ShowEntry(side);
+    RefreshButtons(side);
+    return changed;
+}
+
+bool TEditBirthdays2::RemoveOn(TSide& side) {
+    TTovanDatabase& database = *DatabaseOf(side);
+    std::vector<int> marked;
+    for (int row : SelectedRows(side)) {
+        const int index = side.RowMap[row];
+        const QString question = QStringLiteral("Are you sure you want to delete ") +
+                                 QString::fromStdString(database.GetName(index));
+        if (FPrompts.Ask(this, TPromptIcon::Warning, QString(), question, TPromptButtons::YesNo) ==
+            TAnswer::Yes)
+            marked.push_back(index);
+    }
+    // From the highest index down, so that each index still names the entry it was taken from.
+    std::sort(marked.begin(), marked.end(), std::greater<int>());
+    bool removed = false;
+    for (int index : marked)
+        removed = database.DeleteBirthday(index) || removed;
+    FillList(side);
+    ShowEntry(side);
+    RefreshButtons(side);
+    return removed;
+}
+
+void TEditBirthdays2::TovanListBox1Click() {
+    ShowEntry(FSide1);
+    RefreshButtons(FSide1);
+}
+
+void TEditBirthdays2::TovanListBox2Click() {
+    ShowEntry(FSide2);
+    RefreshButtons(FSide2);
+}
+
+void TEditBirthdays2::Add1Click() {
+    AddOn(FSide1);
+}
+
+void TEditBirthdays2::Change1Click() {
+    ChangeOn(FSide1);
+}
+
+void TEditBirthdays2::Remove1Click() {
+    RemoveOn(FSide1);
+}
+
+void TEditBirthdays2::Add2Click() {
+    if (FDatabase2 && AddOn(FSide2))
+        MarkSecondChanged();
+}
+
+void TEditBirthdays2::Change2Click() {
+    if (FDatabase2 && ChangeOn(FSide2))
+        MarkSecondChanged();
+}
+
+void TEditBirthdays2::Remove2Click() {
+    if (FDatabase2 && RemoveOn(FSide2))
+        MarkSecondChanged();
+}
+
+void TEditBirthdays2::MarkSecondChanged() {
+    FSecondChanged = true;
+    FUi->Save2But->setEnabled(true);
+}
+
+void TEditBirthdays2::RestoreProgramDir() const {
+    // The program's files are named relative to the data folder, and a file dialog may move
+    // the current directory.
+    if (!FProgramDir.isEmpty())
+        QDir::setCurrent(FProgramDir);
+}
+
+void TEditBirthdays2::OpenButClick() {
+    if (FSecondOpen) {
+        CloseSecond();
+        return;
+    }
+    const QString fileName = FFiles.OpenFileName(this, QString(), FileFilter());
+    RestoreProgramDir();
+    if (!fileName.isEmpty()) {
+        auto database = std::make_unique<TTovanDatabase>();
+        database->SetFileName(fileName.toStdString());
+        try {
+            if (database->LoadFromFile()) {
+                FDatabase2 = std::move(database);
+                EnterTwoDatabaseMode();
+            } else {
+                FPrompts.Notice(this, QStringLiteral("That is not a correct database"));
+            }
+        } catch (const TFileError& error) {
+            FPrompts.Error(this, QString::fromStdString(error.what()));
+        }
+    }
+    RefreshButtons(FSide1);
+}
+
+void TEditBirthdays2::NewDatabaseButClick() {
+    const QString fileName = FFiles.SaveFileName(this, QString(), FileFilter());
+    RestoreProgramDir();
+    if (fileName.isEmpty())
+        return;
+    if (FileExists(fileName.toStdString())) {
+        const QString question =
+            QStringLiteral("This will delete the existing file %1. Are you sure?").arg(fileName);
+        if (FPrompts.Ask(this, TPromptIcon::Warning, QString(), question, TPromptButtons::YesNo) !=
+            TAnswer::Yes)
+            return;
+    }
+    // Nothing is written yet: an existing file is replaced only by the first save.
+    FDatabase2 = std::make_unique<TTovanDatabase>();
+    FDatabase2->SetFileName(fileName.toStdString());
+    EnterTwoDatabaseMode();
+}
+
+void TEditBirthdays2::EnterTwoDatabaseMode() {
+    resize(kTwoDatabaseWidth, height());
+    for (QWidget* widget : SecondSide())
+        widget->show();
+    const QString fileName = QString::fromStdString(FDatabase2->GetFileName());
+    FUi->SecLabel->setToolTip(PlainToolTip(fileName));
+    FUi->SecLabel->setText(ShortenPath(fileName));
+    FUi->NewDatabaseBut->hide();
+    FUi->Save2But->show();
+    FillList(FSide2);
+    ShowEntry(FSide2);
+    FSecondOpen = true;
+    FSecondChanged = false;
+    FUi->Save2But->setEnabled(false);
+    FUi->OpenBut->setText(QStringLiteral("Close &2nd"));
+    RefreshButtons(FSide2);
+}
+
+void TEditBirthdays2::LeaveTwoDatabaseMode() {
+    for (QWidget* widget : SecondSide())
+        widget->hide();
+    FUi->Save2But->hide();
+    FUi->NewDatabaseBut->show();
+    FDatabase2.reset();
+    FSide2.RowMap.clear();
+    FUi->TovanListBox2->clear();
+    FUi->OpenBut->setText(QStringLiteral("Open &2nd"));
+    FSecondOpen = false;
+    FSecondChanged = false;
+    // The hidden side must leave the layout's minimum before the window can be narrowed.
+    layout()->activate();
+    resize(kOneDatabaseWidth, height());
+}
+
+bool TEditBirthdays2::SaveSecond() {
+    try {
+        FDatabase2->SaveToFile();
+    } catch (const TFileError& error) {
+        FPrompts.Error(this, QString::fromStdString(error.what()));
+        return false;
+    }
+    FSecondChanged = false;
+    FUi->Save2But->setEnabled(false);
+    return true;
+}
+
+void TEditBirthdays2::CloseSecond() {
+    if (FSecondChanged) {
+        const TAnswer answer =
+            FPrompts.Ask(this, TPromptIcon::None, QString(), SaveChangesQuestion(*FDatabase2),
+                         TPromptButtons::YesNoCancel);
+        if (answer == TAnswer::Cancel)
+            return;
+        // A failed write leaves the second database open with its changes.
+        if (answer == TAnswer::Yes && !SaveSecond())
+            return;
+    }
+    LeaveTwoDatabaseMode();
+    RefreshButtons(FSide1);
+}
+
+void TEditBirthdays2::Save2ButClick() {
+    if (FDatabase2)
+        SaveSecond();
+}
+
+void TEditBirthdays2::Add1to2Click() {
+    if (!FDatabase2)
+        return;
+    int notAdded = 0;
+    for (int row : SelectedRows(FSide1)) {
+        std::string name;
+        int day = 0;
+        int month = 0;
+        int year = 0;
+        if (!FDatabase1->GetBirthday(FSide1.RowMap[row], name, day, month, year))
+            continue;
+        if (!FDatabase2->HasBirthday(name, day, month, year) &&
+            !FDatabase2->AddBirthday(name, day, month, year))
+            ++notAdded;
+        // Also a duplicate that was skipped counts as a change.
+        MarkSecondChanged();
+    }
+    FillList(FSide2);
+    MoveCurrentRowDown(FSide1);
+    ShowEntry(FSide2);
+    RefreshButtons(FSide1);
+    RefreshButtons(FSide2);
+    if (notAdded > 0)
+        FPrompts.Notice(this, NotCopiedText(notAdded));
+}
+
+void TEditBirthdays2::Add2to1Click() {
+    if (!FDatabase2)
+        return;
+    int added = 0;
+    int skipped = 0;
+    int notAdded = 0;
+    for (int row : SelectedRows(FSide2)) {
+        std::string name;
+        int day = 0;
+        int month = 0;
+        int year = 0;
+        if (!FDatabase2->GetBirthday(FSide2.RowMap[row], name, day, month, year))
+            continue;
+        if (FDatabase1->HasBirthday(name, day, month, year))
+            ++skipped;
+        else if (FDatabase1->AddBirthday(name, day, month, year))
+            ++added;
+        else
+            ++notAdded;
+    }
+    FillList(FSide1);
+    MoveCurrentRowDown(FSide2);
+    ShowEntry(FSide1);
+    QString message =
+        QStringLiteral("%1 birthdays added, %2 birthdays already existed and were skipped")
+            .arg(added)
+            .arg(skipped);
+    if (notAdded > 0)
+        message += QLatin1Char('\n') + NotCopiedText(notAdded);
+    FPrompts.Notice(this, message);
+    RefreshButtons(FSide1);
+    RefreshButtons(FSide2);
+}
+
+bool TEditBirthdays2::FormClose() {
+    if (!FSecondOpen)
+        return true;
+    if (FSecondChanged &&
+        FPrompts.Ask(this, TPromptIcon::None, QString(), SaveChangesQuestion(*FDatabase2),
+                     TPromptButtons::YesNo) == TAnswer::Yes &&
+        !SaveSecond())
+        return false;
+    LeaveTwoDatabaseMode();
+    return true;
+}
+
+void TEditBirthdays2::done(int result) {
+    // A failed write of the second database keeps the dialog open with its changes, and the
+    // caller's exec() does not return yet.
+    if (!FormClose())
+        return;
+    QDialog::done(result);
+}
+
+void TEditBirthdays2::CommitTo(TTovanDatabase& target) {
+    if (!FDatabase1)
+        return;
+    target.Assign(*FDatabase1);
+    FDatabase1.reset();
+}

@@ -1,0 +1,126 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <memory>
+#include <vector>
+
+namespace Ui {
+class EditBirthdays2;
+}
+class QLabel;
+class QListWidget;
+class QPushButton;
+class TFileChooser;
+class TPrompts;
+class TTovanDatabase;
+
+// "Advanced Birthday Control": the whole database as a sorted list of names with Add, Change
+// and Remove, and beside it, on demand, a second database file with copying both ways.
+//
+// The primary side works on a copy of the caller's database; the caller takes it back only
+// after OK. The second database is a file of its own, written by its Save button or by the
+// questions when it is closed, whatever the dialog's result. The main window does:
+//
+//     TEditBirthdays2 dialog(database, prompts, files, this);
+//     if (dialog.exec() == QDialog::Accepted) {
+//         dialog.CommitTo(database);
+//         database.SaveToFile(); // a TFileError goes to an error box
+//     }
+//     BuildDisplay(); // whatever the result
+//
+// A failed write of the second database while closing keeps the dialog open, so exec()
+// returns only after the second database is dealt with.
+class TEditBirthdays2 : public QDialog {
+    Q_OBJECT
+public:
+    // `database` is copied (entries, file name, data folder); `prompts` and `files` are not
+    // owned and must outlive the dialog.
+    TEditBirthdays2(const TTovanDatabase& database, TPrompts& prompts, TFileChooser& files,
+                    QWidget* parent = nullptr);
+    ~TEditBirthdays2() override;
+
+    // Makes `target` a copy of the working copy and drops the working copy. Call once, after
+    // exec() returned QDialog::Accepted.
+    void CommitTo(TTovanDatabase& target);
+
+    // The working copy (null after CommitTo) and the second database (null while none is open).
+    const TTovanDatabase* Database1() const { return FDatabase1.get(); }
+    const TTovanDatabase* Database2() const { return FDatabase2.get(); }
+    bool SecondOpen() const { return FSecondOpen; }
+    bool SecondChanged() const { return FSecondChanged; }
+
+    // A file name cut to about 23 characters for the path labels: the start of its folder,
+    // ".../" and the whole file part.
+    static QString ShortenPath(const QString& fileName);
+    // "name, day-month" with "-year" when the year is above 0; month is 0..11.
+    static QString DetailText(const QString& name, int day, int month, int year);
+
+    // The filter of both file dialogs.
+    static QString FileFilter();
+
+public Q_SLOTS:
+    void TovanListBox1Click();
+    void Add1Click();
+    void Change1Click();
+    void Remove1Click();
+    void OpenButClick();
+    void NewDatabaseButClick();
+    void Save2ButClick();
+    void TovanListBox2Click();
+    void Add2Click();
+    void Change2Click();
+    void Remove2Click();
+    void Add1to2Click();
+    void Add2to1Click();
+
+    // Every closing (OK, Cancel, Escape, close box) passes FormClose first.
+    void done(int result) override;
+
+private:
+    // The controls and row map of one list; side 1 is the working copy, side 2 the second file.
+    struct TSide {
+        QListWidget* List = nullptr;
+        QLabel* Detail = nullptr;
+        QPushButton* Change = nullptr;
+        QPushButton* Remove = nullptr;
+        std::vector<int> RowMap; // RowMap[row] = database index of the entry shown in that row
+        int MaxShown = 0;        // longest detail text shown whole
+        int KeptWhenCut = 0;     // characters kept before ".." when it is longer
+    };
+
+    void FormCreate();
+    // The controls shown only in two-database mode (Save2But has its own rule).
+    std::vector<QWidget*> SecondSide() const;
+    TTovanDatabase* DatabaseOf(const TSide& side) const;
+    void FillList(TSide& side);
+    void ShowEntry(TSide& side);
+    void RefreshButtons(TSide& side);
+    std::vector<int> SelectedRows(const TSide& side) const;
+    void MoveCurrentRowDown(TSide& side);
+    // Add, Change and Remove on one side; true when the database changed.
+    bool AddOn(TSide& side);
+    bool ChangeOn(TSide& side);
+    bool RemoveOn(TSide& side);
+
+    void EnterTwoDatabaseMode();
+    void LeaveTwoDatabaseMode();
+    void CloseSecond();
+    void MarkSecondChanged();
+    // Writes the second database; false (after an error box) when the write failed.
+    bool SaveSecond();
+    // False when the second database could not be saved and the dialog must stay open.
+    bool FormClose();
+    void RestoreProgramDir() const;
+
+    std::unique_ptr<Ui::EditBirthdays2> FUi;
+    TPrompts& FPrompts;
+    TFileChooser& FFiles;
+    std::unique_ptr<TTovanDatabase> FDatabase1;
+    std::unique_ptr<TTovanDatabase> FDatabase2;
+    QString FProgramDir;
+    TSide FSide1;
+    TSide FSide2;
+    bool FSecondOpen = false;
+    bool FSecondChanged = false;
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// The common Open and Save file dialogs. `filter` is in Qt's form ("Name (*.ext);;...").
+// Both return the chosen file's full path, or an empty text when the user cancelled.
+class TFileChooser {
+public:
+    virtual ~TFileChooser() = default;
+    virtual QString OpenFileName(QWidget* parent, const QString& caption,
+                                 const QString& filter) = 0;
+    // Does not ask about overwriting an existing file: the caller asks its own question.
+    virtual QString SaveFileName(QWidget* parent, const QString& caption,
+                                 const QString& filter) = 0;
+};
+
+// QFileDialog, starting in the current directory.
+class TQtFileChooser final : public TFileChooser {
+public:
+    QString OpenFileName(QWidget* parent, const QString& caption, const QString& filter) override;
+    QString SaveFileName(QWidget* parent, const QString& caption, const QString& filter) override;
+};
