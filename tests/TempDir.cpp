@@ -1,10 +1,12 @@
 #include "TempDir.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -23,7 +25,9 @@ TTempDir::~TTempDir() {
     fs::remove_all(FPath, ec);
 }
 
-std::string TTempDir::File(const std::string& name) const { return FPath + "/" + name; }
+std::string TTempDir::File(const std::string& name) const {
+    return FPath + "/" + name;
+}
 
 void TTempDir::Write(const std::string& name, const std::string& bytes) const {
     std::ofstream out(File(name), std::ios::binary | std::ios::trunc);
@@ -39,9 +43,29 @@ std::string TTempDir::Read(const std::string& name) const {
     return ss.str();
 }
 
-TChdir::TChdir(const std::string& dir) : FOld(fs::current_path().string()) { fs::current_path(dir); }
+TChdir::TChdir(const std::string& dir) : FOld(fs::current_path().string()) {
+    fs::current_path(dir);
+}
 
 TChdir::~TChdir() {
     std::error_code ec;
     fs::current_path(FOld, ec);
+}
+
+TFileSizeLimit::TFileSizeLimit(unsigned long bytes) : FOldHandler(std::signal(SIGXFSZ, SIG_IGN)) {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) != 0)
+        throw std::runtime_error("getrlimit failed");
+    FOldSoft = limit.rlim_cur;
+    limit.rlim_cur = bytes;
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+        throw std::runtime_error("setrlimit failed");
+}
+
+TFileSizeLimit::~TFileSizeLimit() {
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = FOldSoft;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, FOldHandler);
 }

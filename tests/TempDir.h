@@ -33,3 +33,17 @@ public:
 private:
     std::string FOld;
 };
+
+// Limits the size of files this process writes while it lives, so that a write fails part way
+// through (with "File too large") also for root; SIGXFSZ is ignored meanwhile.
+class TFileSizeLimit {
+public:
+    explicit TFileSizeLimit(unsigned long bytes);
+    ~TFileSizeLimit();
+    TFileSizeLimit(const TFileSizeLimit&) = delete;
+    TFileSizeLimit& operator=(const TFileSizeLimit&) = delete;
+
+private:
+    void (*FOldHandler)(int);
+    unsigned long FOldSoft;
+};

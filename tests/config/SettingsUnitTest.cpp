@@ -2,10 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <stdexcept>
 #include <string>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -401,15 +399,11 @@ protected:
 TEST_F(SaveFailureTest, FailedWriteLeavesTheOldFileWhole) {
     // A file size limit refuses the write part way through, also for root.
     Dir.Write("tovan.ini", kOld);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit oldLimit{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &oldLimit), 0);
-    rlimit limit = oldLimit;
-    limit.rlim_cur = 200;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
-    const std::string message = FailedSave();
-    ::setrlimit(RLIMIT_FSIZE, &oldLimit);
-    std::signal(SIGXFSZ, oldHandler);
+    std::string message;
+    {
+        TFileSizeLimit limit(200);
+        message = FailedSave();
+    }
 
     EXPECT_EQ(message, "Unable to write to tovan.ini");
     EXPECT_EQ(Dir.Read("tovan.ini"), kOld);

@@ -3,10 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <csignal>
 #include <filesystem>
 #include <string>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -172,23 +170,15 @@ TEST_F(WriteFileAtomicTest, FolderThatIsAFileFailsWithTheSystemReason) {
 TEST_F(WriteFileAtomicTest, FailureHalfwayLeavesTheOldFileWhole) {
     // A file size limit stops the write part way through, also for root.
     Dir.Write("a.ini", "old contents");
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit oldLimit{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &oldLimit), 0);
-    rlimit limit = oldLimit;
-    limit.rlim_cur = 64;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
-
     bool failed = false;
     std::string reason;
     try {
+        TFileSizeLimit limit(64);
         WriteFileAtomic(Dir.File("a.ini"), std::string(1000, 'x'));
     } catch (const TFileError& e) {
         failed = true;
         reason = e.Reason();
     }
-    ::setrlimit(RLIMIT_FSIZE, &oldLimit);
-    std::signal(SIGXFSZ, oldHandler);
 
     EXPECT_TRUE(failed);
     EXPECT_EQ(reason, "File too large");
