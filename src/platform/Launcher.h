@@ -23,3 +23,10 @@ public:
     bool StartProgram(const QString& commandLine) override;
     bool OpenUrl(const QUrl& url) override;
 };
+
+// The warning shown when a start fails: "Unable to start your <what>. Please check that it is
+// installed correctly." (`what` is "browser", "file", ...).
+inline QString StartFailedText(const QString& what) {
+    return QStringLiteral("Unable to start your %1. Please check that it is installed correctly.")
+        .arg(what);
+}

@@ -14,6 +14,11 @@ public:
     virtual void Delete(const QString& name) = 0;
 };
 
+// One argument of a desktop entry's Exec= value: in double quotes when it holds a reserved
+// character (with a backslash before each of " ` $ and backslash inside), "%" doubled, then the
+// string escapes every value of the file takes (a backslash is written twice).
+QString DesktopExecArgument(const QString& argument);
+
 // $XDG_CONFIG_HOME/autostart/<name made file-safe>.desktop; Name= holds the entry's name and
 // Exec= its command, quoted as desktop entries require.
 class TXdgAutostart final : public TStartupEntries {
@@ -22,6 +27,7 @@ public:
     explicit TXdgAutostart(QString folder = QString());
     bool Open() override;
     bool Exists(const QString& name) const override;
+    // `command` is the program's path, written as one argument.
     void Write(const QString& name, const QString& command) override;
     void Delete(const QString& name) override;
     QString FileFor(const QString& name) const;

@@ -1,0 +1,35 @@
+#include "platform/Icons.h"
+
+#include "platform/TrayShell.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Icons, EveryFlagFrameAndTheProgramIconAreThere) {
+    QStringList names{"MAINICON"};
+    for (int i = 1; i <= 10; ++i)
+        names << QStringLiteral("ICON_%1").arg(i);
+    for (const QString& name : names) {
+        EXPECT_FALSE(IconResource(name).isNull()) << name.toStdString();
+        EXPECT_EQ(IconPixmap(name).size(), QSize(32, 32)) << name.toStdString();
+    }
+    EXPECT_NE(IconPixmap("ICON_1").toImage(), IconPixmap("ICON_2").toImage());
+}
+
+TEST(Icons, AMissingNameGivesNothing) {
+    EXPECT_TRUE(IconResource("ICON_11").isNull());
+    EXPECT_TRUE(IconPixmap("ICON_11").isNull());
+    EXPECT_TRUE(IconResource("").isNull());
+}
+
+// The offscreen platform has no tray: the shell must say so and stay harmless.
+TEST(QtTrayShell, WithoutATrayEveryCallIsHarmless) {
+    TQtTrayShell shell;
+    EXPECT_FALSE(shell.Available());
+    EXPECT_FALSE(shell.Add(IconResource("ICON_1"), "no birthdays are near"));
+    shell.Modify(IconResource("ICON_2"), "1 birthday is near");
+    shell.Delete();
+}
+
+} // namespace

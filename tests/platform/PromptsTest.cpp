@@ -1,0 +1,96 @@
+#include "platform/Prompts.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Runs `answer` on the message box once it is shown modally.
+void WhenShown(std::function<void(QMessageBox*)> answer) {
+    auto* poll = new QTimer;
+    poll->setInterval(5);
+    QObject::connect(poll, &QTimer::timeout, [poll, answer] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            poll->stop();
+            poll->deleteLater();
+            answer(box);
+        }
+    });
+    poll->start();
+}
+
+struct TAnswerCase {
+    const char* Label;
+    TPromptButtons Buttons;
+    QMessageBox::StandardButton Press; // NoButton: the box is closed by its title bar
+    TAnswer Expected;
+};
+
+TEST(MessageBoxPrompts, AnswersTheButtonPressedAndCancelOrNoWhenClosed) {
+    const TAnswerCase cases[] = {
+        {"ok", TPromptButtons::Ok, QMessageBox::Ok, TAnswer::Ok},
+        {"ok box closed", TPromptButtons::Ok, QMessageBox::NoButton, TAnswer::Ok},
+        {"yes", TPromptButtons::YesNo, QMessageBox::Yes, TAnswer::Yes},
+        {"no", TPromptButtons::YesNo, QMessageBox::No, TAnswer::No},
+        {"yes/no box closed", TPromptButtons::YesNo, QMessageBox::NoButton, TAnswer::No},
+        {"three buttons, no", TPromptButtons::YesNoCancel, QMessageBox::No, TAnswer::No},
+        {"three buttons, cancel", TPromptButtons::YesNoCancel, QMessageBox::Cancel,
+         TAnswer::Cancel},
+        {"three buttons, closed", TPromptButtons::YesNoCancel, QMessageBox::NoButton,
+         TAnswer::Cancel},
+    };
+    for (const TAnswerCase& c : cases) {
+        QMessageBox::StandardButtons shown;
+        WhenShown([&](QMessageBox* box) {
+            shown = box->standardButtons();
+            if (c.Press == QMessageBox::NoButton)
+                box->close();
+            else
+                box->button(c.Press)->click();
+        });
+        TMessageBoxPrompts prompts;
+        EXPECT_EQ(prompts.Ask(nullptr, TPromptIcon::None, "Tovan", "Question?", c.Buttons),
+                  c.Expected)
+            << c.Label;
+        const QMessageBox::StandardButtons want =
+            c.Buttons == TPromptButtons::Ok ? QMessageBox::Ok
+            : c.Buttons == TPromptButtons::YesNo
+                ? QMessageBox::Yes | QMessageBox::No
+                : QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+        EXPECT_EQ(shown, want) << c.Label;
+    }
+}
+
+TEST(MessageBoxPrompts, ShowsTheTextPlainWithTheIconAsked) {
+    const std::pair<TPromptIcon, QMessageBox::Icon> icons[] = {
+        {TPromptIcon::None, QMessageBox::NoIcon},
+        {TPromptIcon::Information, QMessageBox::Information},
+        {TPromptIcon::Warning, QMessageBox::Warning},
+        {TPromptIcon::Error, QMessageBox::Critical},
+    };
+    for (const auto& [icon, boxIcon] : icons) {
+        QMessageBox::Icon shownIcon = QMessageBox::NoIcon;
+        QString text, caption;
+        Qt::TextFormat format = Qt::AutoText;
+        WhenShown([&](QMessageBox* box) {
+            shownIcon = box->icon();
+            text = box->text();
+            caption = box->windowTitle();
+            format = box->textFormat();
+            box->close();
+        });
+        TMessageBoxPrompts prompts;
+        prompts.Ask(nullptr, icon, "Application already running", "<b>Anna</b> & Bert",
+                    TPromptButtons::Ok);
+        EXPECT_EQ(shownIcon, boxIcon);
+        EXPECT_EQ(text, "<b>Anna</b> & Bert");
+        EXPECT_EQ(format, Qt::PlainText);
+        EXPECT_EQ(caption, "Application already running");
+    }
+}
+
+} // namespace
