@@ -16,7 +16,7 @@ build: configure
 	cmake --build $(BUILD)
 
 run: build
-	$(BUILD)/tovan --print
+	$(BUILD)/tovan
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j2

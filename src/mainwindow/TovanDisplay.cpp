@@ -1,0 +1,371 @@
+// The main window's column of lines: building it, its fonts and colours, the window style and
+// the per-line commands of the right-click menu.
+#include "mainwindow/tovan.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QTimer>
+#include <cstdlib>
+
+#include "config/TaalUnit.h"
+#include "config/TextFile.h"
+#include "mainwindow/LineLabel.h"
+#include "mainwindow/TrayIcon.h"
+#include "platform/ColorConvert.h"
+#include "platform/Prompts.h"
+
+namespace {
+
+// The line-colouring backgrounds, one per kind of line.
+TColor ColouringBackground(TLineKind kind) {
+    switch (kind) {
+    case TLineKind::Date:
+        return 0x008000; // green
+    case TLineKind::Moon:
+        return 0xFF0000; // blue
+    case TLineKind::Countdown:
+        return 0x800080; // purple
+    case TLineKind::Birthday:
+        break;
+    }
+    return 0x0000FF; // red
+}
+
+void SetBackground(QWidget* widget, TColor color) {
+    const std::optional<QColor> qcolor = ToQColor(color, widget->palette());
+    if (!qcolor) {
+        widget->setAutoFillBackground(false); // what lies behind shows through
+        return;
+    }
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, *qcolor);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+} // namespace
+
+template <typename F> void TTovanForm::ForEachLine(F f) const {
+    for (TLineLabel* line : {DateLine, MoonLine})
+        if (line != nullptr)
+            f(line);
+    for (TLineLabel* line : CounterLines)
+        if (line != nullptr)
+            f(line);
+    for (TLineLabel* line : BirthdayLines)
+        if (line != nullptr)
+            f(line);
+}
+
+void TTovanForm::LoadLanguage() {
+    try {
+        Teksten->LoadLanguage(Settings.Language);
+    } catch (const TFileError& e) {
+        // The texts a new file would hold still make the lines.
+        ShowFileError(e);
+        Teksten->LoadLanguage(Settings.Language, /*createFile=*/false);
+    }
+}
+
+void TTovanForm::BuildDisplay() {
+    LoadLanguage();
+    ClearLines();
+    const TDate today = Today();
+    ShownDay = QStringLiteral("%1").arg(today.Day, 2, 10, QLatin1Char('0'));
+    if (DisplayHidden) {
+        FitToLines();
+        return;
+    }
+
+    const TDisplay display = ComposeDisplay(Settings, *Teksten, Database, today, TurningAllowed);
+    int birthday = 0;
+    for (const TDisplayLine& line : display.Lines) {
+        TLineLabel* label = AddLine(line, FontFor(line.Kind, line.When).PixelHeight(logicalDpiY()));
+        switch (line.Kind) {
+        case TLineKind::Date:
+            DateLine = label;
+            break;
+        case TLineKind::Moon:
+            MoonLine = label;
+            break;
+        case TLineKind::Countdown:
+            CounterLines[line.Tag - 1] = label;
+            break;
+        case TLineKind::Birthday:
+            BirthdayLines[birthday++] = label;
+            break;
+        }
+        if (ColourLines)
+            SetBackground(label, ColouringBackground(line.Kind));
+        label->show();
+    }
+    if (display.FlagTurns) {
+        DraaiVlagTimer->start();
+        Stopturning->setEnabled(true);
+    }
+    if (Settings.ShowBirthdays) {
+        BirthdayCount = display.BirthdayCount;
+        BirthdayToday = display.BirthdayToday;
+    }
+    if (display.ToolTip)
+        TrayIcon->SetToolTip(QString::fromStdString(*display.ToolTip));
+    ApplyFonts();
+    FitToLines();
+}
+
+void TTovanForm::ClearLines() {
+    DraaiVlagTimer->stop();
+    Stopturning->setEnabled(false);
+    ForEachLine([](TLineLabel* line) { delete line; });
+    DateLine = MoonLine = nullptr;
+    CounterLines.fill(nullptr);
+    BirthdayLines.fill(nullptr);
+    NextTop = 0;
+}
+
+TLineLabel* TTovanForm::AddLine(const TDisplayLine& line, int fontHeight) {
+    auto* label = new TLineLabel(line, Lines);
+    label->installEventFilter(this);
+    label->move(0, NextTop);
+    label->adjustSize();
+    NextTop += std::abs(fontHeight) + 2;
+    return label;
+}
+
+const TFontSettings& TTovanForm::FontFor(TLineKind kind, int when) const {
+    switch (kind) {
+    case TLineKind::Date:
+        return Settings.DateFont;
+    case TLineKind::Moon:
+        return Settings.MoonFont;
+    case TLineKind::Countdown:
+        return Settings.CountFont;
+    case TLineKind::Birthday:
+        break;
+    }
+    return when < 0 ? Settings.WasFont : when == 0 ? Settings.IsFont : Settings.WillFont;
+}
+
+QFont TTovanForm::LineFont(const TFontSettings& settings) const {
+    QFont font(QString::fromStdString(settings.Name));
+    const int pixels = std::abs(settings.PixelHeight(logicalDpiY()));
+    if (pixels > 0)
+        font.setPixelSize(pixels);
+    font.setBold(settings.Bold);
+    font.setItalic(settings.Italic);
+    return font;
+}
+
+void TTovanForm::SetLineFont(TLineLabel* line, const TFontSettings& settings) {
+    line->setFont(LineFont(settings));
+    if (const std::optional<QColor> color = ToQColor(settings.Color, line->palette())) {
+        QPalette palette = line->palette();
+        palette.setColor(QPalette::WindowText, *color);
+        line->setPalette(palette);
+    }
+    line->adjustSize();
+}
+
+void TTovanForm::ApplyFonts() {
+    ForEachLine([this](TLineLabel* line) { SetLineFont(line, FontFor(line->Kind, line->When)); });
+    SetBackground(Lines, Settings.Background);
+}
+
+void TTovanForm::FitToLines() {
+    QRect bounds;
+    ForEachLine([&bounds](TLineLabel* line) { bounds |= line->geometry(); });
+    Lines->setFixedSize(bounds.right() + 1, bounds.bottom() + 1);
+}
+
+void TTovanForm::SetMenuVisible(QMenu* menu, bool visible) {
+    if (menu->menuAction()->isVisible() == visible)
+        return;
+    menu->menuAction()->setVisible(visible);
+    MainMenu1Change();
+}
+
+void TTovanForm::ApplyWindowStyle() {
+    constexpr Qt::WindowFlags kButtons = Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                         Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                                         Qt::WindowCloseButtonHint;
+    Qt::WindowFlags flags = windowFlags();
+    switch (Settings.WindowStyle) {
+    case 1:
+        Settings.ShowMenu = false;
+        flags = Qt::Window | Qt::FramelessWindowHint;
+        break;
+    case 2:
+        Settings.ShowMenu = false;
+        flags = Qt::Window | kButtons;
+        break;
+    case 3:
+        Settings.ShowMenu = true;
+        flags = Qt::Window | kButtons;
+        break;
+    default:
+        break;
+    }
+    if (flags != windowFlags()) {
+        // Changing the frame hides a shown window.
+        const bool shown = isVisible();
+        setWindowFlags(flags);
+        if (shown)
+            show();
+    }
+    SetMenuVisible(File1, Settings.ShowMenu);
+    SetMenuVisible(Options1, Settings.ShowMenu);
+    SetMenuVisible(Help1, Settings.ShowMenu);
+    menuBar()->setVisible(Settings.ShowMenu);
+    TrayIcon->SetActive(Settings.SystemTray);
+}
+
+void TTovanForm::ToggleView() {
+    Settings.WindowStyle = Settings.WindowStyle >= 3 ? 1 : Settings.WindowStyle + 1;
+    ApplyWindowStyle();
+    Settings.Left = x();
+    Settings.Top = y();
+    try {
+        SaveSettings(Settings);
+    } catch (const TFileError& e) {
+        ShowFileError(e);
+    }
+}
+
+void TTovanForm::DubbelClick() {
+    ToggleView();
+}
+
+void TTovanForm::ShowLineItems(QAction* first, QAction* second) {
+    for (QAction* item : {SelectShortLongNotation, MenuAftellenEdit, MenuAftellenDisable,
+                          MenuChange, MenuDelete, streep})
+        item->setVisible(item == first || item == second || (item == streep && first != nullptr));
+}
+
+void TTovanForm::FormMouseDown() {
+    ShowLineItems(nullptr, nullptr);
+}
+
+void TTovanForm::NotationLineMouseDown(const TLineLabel& line) {
+    ShowLineItems(SelectShortLongNotation, nullptr);
+    SelectShortLongNotation->setData(line.Tag);
+    if (line.Tag == 1)
+        SelectShortLongNotation->setText(Settings.DateShort
+                                             ? QStringLiteral("Use long date notation")
+                                             : QStringLiteral("Use short date notation"));
+    else
+        SelectShortLongNotation->setText(Settings.MoonShort
+                                             ? QStringLiteral("Use long moon notation")
+                                             : QStringLiteral("Use short moon notation"));
+}
+
+void TTovanForm::BirthdayLineMouseDown(const TLineLabel& line) {
+    ShowLineItems(MenuChange, MenuDelete);
+    const QString name = QString::fromStdString(Database.GetName(line.Tag));
+    MenuChange->setData(line.Tag);
+    MenuDelete->setData(line.Tag);
+    MenuChange->setText(QStringLiteral("Change ") + name);
+    MenuDelete->setText(QStringLiteral("Delete ") + name);
+}
+
+void TTovanForm::CountdownLineMouseDown(const TLineLabel& line) {
+    ShowLineItems(MenuAftellenEdit, MenuAftellenDisable);
+    const QString title = QString::fromStdString(Settings.Counters[line.Tag - 1].Title);
+    MenuAftellenEdit->setData(line.Tag);
+    MenuAftellenDisable->setData(line.Tag);
+    MenuAftellenEdit->setText(QStringLiteral("Edit `%1`").arg(title));
+    MenuAftellenDisable->setText(QStringLiteral("Disable `%1`").arg(title));
+}
+
+void TTovanForm::SelectShortLongNotationClick() {
+    if (SelectShortLongNotation->data().toInt() == 1)
+        Settings.DateShort = !Settings.DateShort;
+    else
+        Settings.MoonShort = !Settings.MoonShort;
+    BuildDisplay();
+}
+
+void TTovanForm::MenuChangeClick() {
+    // Opens the add and change birthday dialog once it exists.
+}
+
+void TTovanForm::MenuAftellenEditClick() {
+    // Opens the countdown date chooser once it exists.
+}
+
+void TTovanForm::MenuDeleteClick() {
+    const int index = MenuDelete->data().toInt();
+    std::string name;
+    int day = 0, month = 0, year = 0;
+    if (Database.GetBirthday(index, name, day, month, year) &&
+        Platform.Prompts->Ask(this, TPromptIcon::Warning, QString(),
+                              QStringLiteral("Are you sure you want to permanently delete %1?")
+                                  .arg(QString::fromStdString(name)),
+                              TPromptButtons::YesNo) != TAnswer::Yes)
+        return;
+    Database.DeleteBirthday(index);
+    try {
+        Database.SaveToFile();
+    } catch (const TFileError& e) {
+        ShowFileError(e);
+        return;
+    }
+    BuildDisplay();
+}
+
+void TTovanForm::MenuAftellenDisableClick() {
+    const int n = MenuAftellenDisable->data().toInt();
+    if (n >= 1 && n <= 3)
+        Settings.ShowCounter[n - 1] = false;
+    BuildDisplay();
+}
+
+void TTovanForm::contextMenuEvent(QContextMenuEvent* event) {
+    // The menu belongs to the client area, not to the menu bar.
+    if (menuBar()->isVisible() && menuBar()->geometry().contains(event->pos())) {
+        event->ignore();
+        return;
+    }
+    PopupMenu2->popup(event->globalPos());
+}
+
+bool TTovanForm::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    const bool mouse = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
+                       type == QEvent::MouseButtonDblClick;
+    if (!mouse)
+        return QMainWindow::eventFilter(watched, event);
+    const auto* mouseEvent = static_cast<QMouseEvent*>(event);
+
+    if (watched == Lines) {
+        if (type == QEvent::MouseButtonPress)
+            FormMouseDown();
+        else if (type == QEvent::MouseButtonRelease && mouseEvent->button() == Qt::LeftButton)
+            FormClick();
+        else if (type == QEvent::MouseButtonDblClick && mouseEvent->button() == Qt::LeftButton)
+            DubbelClick();
+        return false;
+    }
+
+    // A line takes its own presses; a click on it is no click on the window.
+    if (auto* line = qobject_cast<TLineLabel*>(watched)) {
+        if (type == QEvent::MouseButtonPress) {
+            switch (line->Kind) {
+            case TLineKind::Date:
+            case TLineKind::Moon:
+                NotationLineMouseDown(*line);
+                break;
+            case TLineKind::Countdown:
+                CountdownLineMouseDown(*line);
+                break;
+            case TLineKind::Birthday:
+                BirthdayLineMouseDown(*line);
+                break;
+            }
+        }
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}

@@ -1,0 +1,156 @@
+// The main window's three menus (main menu, right-click menu, tray menu) and the commands that
+// only open a dialog or close the window.
+#include "mainwindow/tovan.h"
+
+#include <QAction>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
+
+#include "dialogs/abouttovan.h"
+#include "dialogs/help.h"
+
+QAction* TTovanForm::AddItem(QMenu* menu, const char* name, const QString& caption,
+                             void (TTovanForm::*handler)()) {
+    QAction* item = menu->addAction(caption);
+    item->setObjectName(QString::fromLatin1(name));
+    if (handler != nullptr)
+        connect(item, &QAction::triggered, this, handler);
+    return item;
+}
+
+QAction* TTovanForm::AddSeparator(QMenu* menu, const char* name) {
+    QAction* item = menu->addSeparator();
+    item->setObjectName(QString::fromLatin1(name));
+    return item;
+}
+
+void TTovanForm::CreateMenus() {
+    QMenuBar* MainMenu1 = menuBar();
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    const auto topMenu = [&](const char* name, const QString& caption) {
+        QMenu* menu = MainMenu1->addMenu(caption);
+        menu->setObjectName(QString::fromLatin1(name));
+        return menu;
+    };
+    // Shortcuts of the main menu work also while its menus are hidden (window styles 1 and 2):
+    // the window itself carries them.
+    const auto withKey = [this](QAction* item, const QKeySequence& key) {
+        item->setShortcut(key);
+        addAction(item);
+    };
+
+    File1 = topMenu("File1", QStringLiteral("&File"));
+    AddItem(File1, "Toggleview1", QStringLiteral("Toggle view CTL+TAB"),
+            &TTovanForm::Toggleview1Click);
+    AddSeparator(File1, "N7");
+    AddItem(File1, "Exit1", QStringLiteral("E&xit"), &TTovanForm::ExitClick);
+
+    Options1 = topMenu("Options1", QStringLiteral("&Options"));
+    withKey(AddItem(Options1, "Color2", QStringLiteral("&Font settings"), &TTovanForm::FontsClick),
+            Qt::Key_F10);
+    withKey(AddItem(Options1, "View2", QStringLiteral("&View settings"), &TTovanForm::View2Click),
+            Qt::Key_F11);
+    withKey(AddItem(Options1, "Search2", QStringLiteral("Search"), &TTovanForm::Search2Click),
+            Qt::Key_F3);
+    withKey(AddItem(Options1, "EditBirthdays1", QStringLiteral("&Edit Birthdays"),
+                    &TTovanForm::EditBirthdays1Click),
+            Qt::Key_F12);
+    withKey(AddItem(Options1, "Gototraybar1", QStringLiteral("Go to &traybar"),
+                    &TTovanForm::Tray1Click),
+            QKeySequence(Qt::CTRL | Qt::Key_T));
+
+    Help1 = topMenu("Help1", QStringLiteral("&Help"));
+    withKey(AddItem(Help1, "Helptextfile1", QStringLiteral("Tovan Help"),
+                    &TTovanForm::Helptextfile1Click),
+            Qt::Key_F1);
+    AddSeparator(Help1, "N6");
+    withKey(AddItem(Help1, "About1", QStringLiteral("&About"), &TTovanForm::About1Click),
+            Qt::Key_F2);
+
+    PopupMenu2 = new QMenu(this);
+    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
+    connect(PopupMenu2, &QMenu::aboutToShow, this, &TTovanForm::PopupMenu2Popup);
+    // The per-line items get their captions when a line is pressed.
+    SelectShortLongNotation = AddItem(PopupMenu2, "SelectShortLongNotation", QString(),
+                                      &TTovanForm::SelectShortLongNotationClick);
+    MenuAftellenEdit =
+        AddItem(PopupMenu2, "MenuAftellenEdit", QString(), &TTovanForm::MenuAftellenEditClick);
+    MenuAftellenDisable = AddItem(PopupMenu2, "MenuAftellenDisable", QString(),
+                                  &TTovanForm::MenuAftellenDisableClick);
+    MenuChange = AddItem(PopupMenu2, "MenuChange", QString(), &TTovanForm::MenuChangeClick);
+    MenuDelete = AddItem(PopupMenu2, "MenuDelete", QString(), &TTovanForm::MenuDeleteClick);
+    streep = AddSeparator(PopupMenu2, "streep");
+    FormMouseDown();
+    AddItem(PopupMenu2, "About2", QStringLiteral("About"), &TTovanForm::About1Click);
+    AddSeparator(PopupMenu2, "N4");
+    AddItem(PopupMenu2, "Fonts1", QStringLiteral("Font settings (F10)"), &TTovanForm::FontsClick);
+    AddItem(PopupMenu2, "View1", QStringLiteral("View settings (F11)"), &TTovanForm::View2Click);
+    AddItem(PopupMenu2, "Search1", QStringLiteral("Search (F3)"), &TTovanForm::Search2Click);
+    AddItem(PopupMenu2, "Edit1", QStringLiteral("Edit birthdays (F12)"),
+            &TTovanForm::EditBirthdays1Click);
+    AddSeparator(PopupMenu2, "N2");
+    AddItem(PopupMenu2, "SwitchStyle1", QStringLiteral("Toggle view (Ctrl+Tab)"),
+            &TTovanForm::SwitchStyle1Click);
+    AddItem(PopupMenu2, "Gototray1", QStringLiteral("Go to tray (Ctrl+T)"),
+            &TTovanForm::Tray1Click);
+    AddSeparator(PopupMenu2, "N1");
+    AddItem(PopupMenu2, "Exit", QStringLiteral("Quit"), &TTovanForm::ExitClick);
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    connect(PopupMenu1, &QMenu::aboutToShow, this, &TTovanForm::PopupMenu1Popup);
+    AddItem(PopupMenu1, "About3", QStringLiteral("About Tovan"), &TTovanForm::About1Click);
+    AddSeparator(PopupMenu1, "N5");
+    AddItem(PopupMenu1, "Viewbirthdays1", QStringLiteral("View birthdays"),
+            &TTovanForm::Viewbirthdays1Click);
+    AddSeparator(PopupMenu1, "N3");
+    Stopturning = AddItem(PopupMenu1, "Stopturning", QStringLiteral("Stop turning"),
+                          &TTovanForm::StopturningClick);
+    RemovefromTraybar1 =
+        AddItem(PopupMenu1, "RemovefromTraybar1", QStringLiteral("Remove from Traybar"),
+                &TTovanForm::RemovefromTraybar1Click);
+    AddItem(PopupMenu1, "CloseTovan1", QStringLiteral("Quit"), &TTovanForm::CloseTovan1Click);
+}
+
+void TTovanForm::Toggleview1Click() {
+    ToggleView();
+}
+
+void TTovanForm::SwitchStyle1Click() {
+    ToggleView();
+}
+
+void TTovanForm::ExitClick() {
+    close();
+}
+
+void TTovanForm::CloseTovan1Click() {
+    close();
+}
+
+void TTovanForm::About1Click() {
+    TAboutBox box(Platform.Launcher, Platform.Prompts, this);
+    ShowModal(box);
+}
+
+void TTovanForm::Helptextfile1Click() {
+    THelpForm help(Platform.Launcher, Platform.Prompts, this);
+    ShowModal(help);
+}
+
+void TTovanForm::FontsClick() {
+    // Opens the font and colour dialog once it exists.
+}
+
+void TTovanForm::View2Click() {
+    // Opens the View settings dialog once it exists.
+}
+
+void TTovanForm::EditBirthdays1Click() {
+    // Opens the Edit birthdays dialog once it exists.
+}
+
+void TTovanForm::Search2Click() {
+    // Opens the search dialog once it exists.
+}

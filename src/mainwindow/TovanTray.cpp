@@ -1,0 +1,79 @@
+// The main window and the tray: the turning flag, going into the tray and coming back.
+#include "mainwindow/tovan.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QEvent>
+#include <QMenu>
+#include <QTimer>
+
+#include "mainwindow/TrayIcon.h"
+#include "platform/Icons.h"
+#include "platform/TrayShell.h"
+
+void TTovanForm::CreateTrayIcon() {
+    TrayIcon = new TTrayIcon(Platform.Tray, this);
+    TrayIcon->setObjectName(QStringLiteral("TrayIcon"));
+    TrayIcon->SetIcon(IconResource(QStringLiteral("MAINICON")));
+    TrayIcon->SetToolTip(QStringLiteral("Tovan for Win 95/NT"));
+    TrayIcon->OnDblClick = [this] { Viewbirthdays1Click(); };
+    TrayIcon->SetPopupMenu(PopupMenu1);
+}
+
+void TTovanForm::DraaiVlagTimerTimer() {
+    TrayIcon->SetIcon(IconResource(QStringLiteral("ICON_%1").arg(FlagFrame)));
+    FlagFrame = FlagFrame >= 10 ? 1 : FlagFrame + 1;
+}
+
+void TTovanForm::StopturningClick() {
+    TurningAllowed = false;
+    DraaiVlagTimer->stop();
+    Stopturning->setEnabled(false);
+}
+
+void TTovanForm::Tray1Click() {
+    PutToTrayTimer->stop();
+    // Without a notification area a hidden window could never be brought back.
+    if (!Platform.Tray->Available()) {
+        if (x() == -5000)
+            move(Settings.Left, y());
+        if (isHidden())
+            show();
+        return;
+    }
+    hide();
+    RemovefromTraybar1->setEnabled(false);
+    TrayIcon->SetActive(true);
+}
+
+void TTovanForm::OnAppMinimize() {
+    if (!isMinimized() || !Platform.Tray->Available())
+        return; // restored meanwhile, or an ordinary minimised window
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    hide();
+    RemovefromTraybar1->setEnabled(false);
+    TrayIcon->SetActive(true);
+    PutToTrayTimer->stop();
+}
+
+void TTovanForm::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && isMinimized())
+        // Leaves the state change before the window is withdrawn.
+        QTimer::singleShot(0, this, &TTovanForm::OnAppMinimize);
+}
+
+void TTovanForm::Viewbirthdays1Click() {
+    move(Settings.Left, y());
+    if (isHidden())
+        show();
+    RemovefromTraybar1->setEnabled(true);
+    ApplyWindowStyle();
+    raise();
+    activateWindow();
+}
+
+void TTovanForm::RemovefromTraybar1Click() {
+    TrayIcon->SetActive(false);
+    Settings.SystemTray = false;
+}

@@ -1,0 +1,207 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "config/SettingsUnit.h"
+#include "model/DatabaseClass.h"
+#include "model/Date.h"
+#include "model/DisplayLines.h"
+#include "platform/Platform.h"
+
+class QAction;
+class QDialog;
+class QMenu;
+class QTimer;
+class TFileError;
+class TLineLabel;
+class TTeksten;
+class TTrayIcon;
+
+// The reminder window: a column of lines (date, moon, countdowns, birthdays around today) that
+// is thrown away and built anew on every change, the tray icon with its turning flag, four
+// timers, the keys and three menus. It owns the settings, the primary database and the texts
+// for the whole run. Files are named relative to the current directory, the data folder.
+class TTovanForm : public QMainWindow {
+    Q_OBJECT
+public:
+    // `platform`'s services are not owned and must outlive the window. `programDir` is the
+    // data folder ending in "/"; `exeName` the program a start-up entry starts.
+    TTovanForm(const TPlatform& platform, QString programDir, QString exeName,
+               QWidget* parent = nullptr);
+    ~TTovanForm() override;
+
+    // Shows a modal dialog and returns its result; tests replace it so that nothing blocks.
+    std::function<int(QDialog&)> ShowModal;
+    // Ends the program at once, without closing the window (the automatic close-down and the
+    // end of FormClose); tests replace it.
+    std::function<void()> Quit;
+
+    // The start-up sequence: settings (converted from the earlier format), first-run
+    // questions, texts, placement, the database (converted or kept), the first build, the
+    // start sound and the close-down countdown. Call once, after replacing the hooks.
+    void FormCreate();
+    // True when start-up sends the window straight to the tray: the program must not show it.
+    bool StartsHidden() const { return FStartsHidden; }
+
+    const TSettings& CurrentSettings() const { return Settings; }
+    const TTovanDatabase& CurrentDatabase() const { return Database; }
+    TTeksten& Texts() { return *Teksten; }
+
+    int GetFlagFrame() const { return FlagFrame; }
+    int GetBirthdayCount() const { return BirthdayCount; }
+    bool GetBirthdayToday() const { return BirthdayToday; }
+    bool GetTurningAllowed() const { return TurningAllowed; }
+    bool GetColourLines() const { return ColourLines; }
+    bool GetDisplayHidden() const { return DisplayHidden; }
+    bool GetSoundPlaying() const { return SoundPlaying; }
+    const QString& GetKeyBuffer() const { return KeyBuffer; }
+
+    // Start-up and shut-down.
+    void CheckStartupFiles();
+    void AddToStartup();
+    void MigrateStartupEntry();
+    // Hides the window, frees the lines, stores the position and writes the settings.
+    void FormClose();
+
+    // Display composition.
+    void BuildDisplay();
+    void ClearLines();
+    void ApplyFonts();
+    void ApplyWindowStyle();
+    void ToggleView();
+    void FormMouseDown();
+    void NotationLineMouseDown(const TLineLabel& line);
+    void BirthdayLineMouseDown(const TLineLabel& line);
+    void CountdownLineMouseDown(const TLineLabel& line);
+    void SelectShortLongNotationClick();
+    void MenuChangeClick();
+    void MenuDeleteClick();
+    void MenuAftellenEditClick();
+    void MenuAftellenDisableClick();
+    void DubbelClick();
+
+    // Timers and tray behaviour.
+    void UpdateMinuutTimerTimer();
+    void DraaiVlagTimerTimer();
+    void CloseDownTimerTimer();
+    void Tray1Click();
+    void OnAppMinimize();
+    void Viewbirthdays1Click();
+    void RemovefromTraybar1Click();
+    void StopturningClick();
+    void ExitClick();
+    void CloseTovan1Click();
+    void FormClick();
+    void PopupMenu1Popup();
+    void PopupMenu2Popup();
+    void MainMenu1Change();
+
+    // Keys.
+    void FormKeyUp(int key, Qt::KeyboardModifiers modifiers);
+    void ShowEasterEgg();
+
+    // Menu commands.
+    void Toggleview1Click();
+    void SwitchStyle1Click();
+    void About1Click();
+    void Helptextfile1Click();
+    void FontsClick();
+    void View2Click();
+    void EditBirthdays1Click();
+    void Search2Click();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // The one place the window learns the date and time.
+    TDate Today() const;
+    void ShowFileError(const TFileError& error);
+    void LoadStartSettings(const TDate& today);
+    void ConvertOldSettings(const TDate& today);
+    bool KeepCopy(const std::string& fileName, std::string& copyName);
+    void LoadDatabase();
+    bool BackUpOldDatabase();
+    void StartSound();
+    void StartCloseDown();
+    void StopCloseDown();
+
+    void CreateTimers();
+    void CreateMenus();
+    void CreateTrayIcon();
+    QAction* AddItem(QMenu* menu, const char* name, const QString& caption,
+                     void (TTovanForm::*handler)());
+    QAction* AddSeparator(QMenu* menu, const char* name);
+
+    void LoadLanguage();
+    TLineLabel* AddLine(const TDisplayLine& line, int fontHeight);
+    QFont LineFont(const TFontSettings& font) const;
+    const TFontSettings& FontFor(TLineKind kind, int when) const;
+    void SetLineFont(TLineLabel* line, const TFontSettings& font);
+    void FitToLines();
+    void ShowLineItems(QAction* first, QAction* second);
+    void SetMenuVisible(QMenu* menu, bool visible);
+    template <typename F> void ForEachLine(F f) const;
+
+    TPlatform Platform;
+    std::unique_ptr<TTeksten> Teksten;
+
+    // Start-up and shut-down.
+    QString ExeName;
+    QString ProgramDir;
+    int FlagFrame = 2;
+    bool SoundPlaying = false;
+    int CloseDownCount = 5;
+    bool FStartsHidden = false;
+    bool FClosed = false;
+
+    // Display.
+    TLineLabel* DateLine = nullptr;
+    TLineLabel* MoonLine = nullptr;
+    std::array<TLineLabel*, 3> CounterLines{};
+    int BirthdayCount = 0;
+    std::array<TLineLabel*, kMaxBirthdayLines> BirthdayLines{};
+    int NextTop = 0;
+    bool BirthdayToday = false;
+    bool TurningAllowed = false;
+    TSettings Settings;
+    TTovanDatabase Database;
+    bool ColourLines = false;
+    bool DisplayHidden = false;
+    QString ShownDay;
+    QString KeyBuffer;
+    QWidget* Lines = nullptr; // the client area that holds the lines
+
+    // Timers.
+    QTimer* UpdateMinuutTimer = nullptr;
+    QTimer* DraaiVlagTimer = nullptr;
+    QTimer* PutToTrayTimer = nullptr;
+    QTimer* CloseDownTimer = nullptr;
+
+    // Main menu.
+    QMenu* File1 = nullptr;
+    QMenu* Options1 = nullptr;
+    QMenu* Help1 = nullptr;
+    // Right-click menu: the six per-line items, then the fixed ones.
+    QMenu* PopupMenu2 = nullptr;
+    QAction* SelectShortLongNotation = nullptr;
+    QAction* MenuAftellenEdit = nullptr;
+    QAction* MenuAftellenDisable = nullptr;
+    QAction* MenuChange = nullptr;
+    QAction* MenuDelete = nullptr;
+    QAction* streep = nullptr;
+    // Tray icon and its menu.
+    TTrayIcon* TrayIcon = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QAction* Stopturning = nullptr;
+    QAction* RemovefromTraybar1 = nullptr;
+};

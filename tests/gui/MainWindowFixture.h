@@ -1,0 +1,104 @@
+#pragma once
+
+// A main window started in a fresh data folder over the platform doubles: dialogs are recorded
+// instead of run, the program's end is counted, and the clock stands where the test puts it.
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QStringList>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "TempDir.h"
+#include "config/TaalUnit.h"
+#include "mainwindow/tovan.h"
+#include "support/FakePlatform.h"
+
+// Readable failure messages for Qt's strings.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+inline void PrintTo(const QStringList& list, std::ostream* out) {
+    *out << '{';
+    for (const QString& text : list)
+        *out << " \"" << text.toStdString() << '"';
+    *out << " }";
+}
+
+// A settings file in the current format that only pins what the tests rely on; everything
+// else takes its default.
+inline std::string IniText(const std::string& extra = {}) {
+    return "[general]\r\nclose if no birthdays=0\r\n" + extra;
+}
+
+// A .tvd file with the given entry lines after the header.
+inline std::string TvdText(const std::string& entries) {
+    return "!This file is generated automatically.\r\n"
+           "!You can add birthdays manually as well though.\r\n"
+           "!Look at the rest to see how it works\r\n" +
+           entries;
+}
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    // The window is deleted before the doubles it uses.
+    void TearDown() override { Form.reset(); }
+
+    // A folder as a second start finds it: settings, texts and (optionally) a database.
+    void PrepareSecondStart(const std::string& ini = IniText(),
+                            const std::string& tvd = TvdText("")) {
+        Home.Write("tovan.ini", ini);
+        TTeksten(Home.File("TovanTexts.tvt")).WriteDefaultTexts();
+        if (!tvd.empty())
+            Home.Write("tovan.tvd", tvd);
+    }
+
+    TTovanForm& Start() {
+        Form =
+            std::make_unique<TTovanForm>(Fake.Platform(), QString::fromStdString(Home.Path() + "/"),
+                                         QStringLiteral("/opt/tovan/bin/tovan"));
+        Form->ShowModal = [this](QDialog& dialog) {
+            Dialogs << QString::fromLatin1(dialog.metaObject()->className());
+            PromptsBeforeDialog << Fake.Prompts.Asked.size();
+            return int(QDialog::Rejected);
+        };
+        Form->Quit = [this] { ++Quits; };
+        Form->FormCreate();
+        return *Form;
+    }
+
+    QLabel* Line(const char* name) const { return Form->findChild<QLabel*>(QLatin1String(name)); }
+    QString LineText(const char* name) const {
+        const QLabel* line = Line(name);
+        return line != nullptr ? line->text() : QStringLiteral("<none>");
+    }
+    // The names of the lines, top to bottom.
+    QStringList LineNames() const {
+        QList<QLabel*> labels = Form->findChildren<QLabel*>();
+        std::sort(labels.begin(), labels.end(),
+                  [](const QLabel* a, const QLabel* b) { return a->y() < b->y(); });
+        QStringList names;
+        for (const QLabel* label : labels)
+            names << label->objectName();
+        return names;
+    }
+    // Presses the right button on a line, or on "Lines": the window outside the lines.
+    void RightPress(const char* name) const {
+        QWidget* target = std::string(name) == "Lines" ? Form->centralWidget() : Line(name);
+        ASSERT_NE(target, nullptr) << name;
+        QTest::mousePress(target, Qt::RightButton, {}, QPoint(2, 2));
+    }
+    QTimer* Timer(const char* name) const { return Form->findChild<QTimer*>(QLatin1String(name)); }
+
+    TTempDir Home;
+    TChdir Cd{Home.Path()};
+    TFakePlatform Fake;
+    std::unique_ptr<TTovanForm> Form;
+    QStringList Dialogs;                  // class names of the dialogs shown, in order
+    QList<qsizetype> PromptsBeforeDialog; // message boxes asked before each dialog
+    int Quits = 0;
+};

@@ -1,0 +1,342 @@
+// Start-up and shut-down of the main window: first run, conversions of earlier files, the
+// database kept when it cannot be read, the sound, and what closing writes.
+#include <QAction>
+#include <QDir>
+#include <filesystem>
+
+#include "MainWindowFixture.h"
+#include "config/SettingsUnit.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const QString kTextsNotice = QStringLiteral(
+    "There was no Tovan textfile found. The default file with English texts will be created. "
+    "Check the website for more languages.");
+const QString kStartupQuestion = QStringLiteral("Do you want Windows to launch Tovan at startup?");
+
+// A settings file of the earlier versions, as they wrote it.
+std::string OldIni(const std::string& lookForward = "14") {
+    return "!inifile version 2.1\r\n"
+           "*window position and size*\r\n33\r\n44\r\n300\r\n200\r\n"
+           "*menu visible*\r\n1\r\n"
+           "*counter/date/moon/birthdays/age*\r\n1\r\n1\r\n0\r\n1\r\n1\r\n"
+           "*counter settings*\r\n01.01.2027\r\nTurn on counterdate: yes\r\nthe year 2027\r\n"
+           "*traybar/hide birthdays/seconds/days*\r\n1\r\n0\r\n0\r\n0\r\n"
+           "*date short/moon short*\r\n0\r\n0\r\n"
+           "*Styles*\r\nBold\r\nRegular\r\nRegular\r\nRegular\r\nRegular\r\nRegular\r\n"
+           "*Sizes*\r\n10\r\n10\r\n10\r\n10\r\n10\r\n10\r\n"
+           "*Colors*\r\n0\r\n0\r\n0\r\n0\r\n255\r\n0\r\n"
+           "*Look Forward*\r\n" +
+           lookForward +
+           "\r\n"
+           "*Look Back*\r\n1\r\n"
+           "*Sound*\r\nno\r\n\r\n";
+}
+
+} // namespace
+
+struct TFirstRunCase {
+    const char* Label;
+    TAnswer Answer;
+    bool StoreOpens;
+    QStringList ExpectedBoxes; // after the About box
+    bool EntryWritten;
+};
+
+class FirstRunTest : public MainWindowTest, public ::testing::WithParamInterface<TFirstRunCase> {};
+
+TEST_P(FirstRunTest, AboutBoxThenStartupQuestionThenTextsNotice) {
+    const TFirstRunCase& c = GetParam();
+    Fake.Startup.CanOpen = c.StoreOpens;
+    Fake.Prompts.Answers << c.Answer;
+    Start();
+
+    EXPECT_EQ(Dialogs, QStringList{"TAboutBox"});
+    EXPECT_EQ(PromptsBeforeDialog, QList<qsizetype>{0}) << "the About box comes first";
+    EXPECT_EQ(Fake.Prompts.Texts(), c.ExpectedBoxes);
+    ASSERT_FALSE(Fake.Prompts.Asked.isEmpty());
+    EXPECT_EQ(Fake.Prompts.Asked[0].Icon, TPromptIcon::Information);
+    EXPECT_EQ(Fake.Prompts.Asked[0].Buttons, TPromptButtons::YesNo);
+    if (c.EntryWritten)
+        EXPECT_EQ(Fake.Startup.Entries.value("Tovan for Windows"), "/opt/tovan/bin/tovan");
+    else
+        EXPECT_TRUE(Fake.Startup.Entries.isEmpty());
+
+    EXPECT_EQ(SettingsFileVersion(Home.File("tovan.ini")), 3);
+    EXPECT_NE(Home.Read("TovanTexts.tvt"), "<missing>");
+    EXPECT_EQ(Home.Read("tovan.tvd"), TvdText(""));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MainWindow, FirstRunTest,
+    ::testing::Values(
+        TFirstRunCase{"Yes", TAnswer::Yes, true, {kStartupQuestion, kTextsNotice}, true},
+        TFirstRunCase{"No", TAnswer::No, true, {kStartupQuestion, kTextsNotice}, false},
+        // The store's failure is told in the system's own Dutch words; the write is still tried.
+        TFirstRunCase{
+            "StoreFails",
+            TAnswer::Yes,
+            false,
+            {kStartupQuestion, "Er gaat iets fout bij het openen van de startup key", kTextsNotice},
+            true}),
+    [](const auto& info) { return std::string(info.param.Label); });
+
+TEST_F(MainWindowTest, SecondStartWithoutDatabaseWarnsAndCreatesIt) {
+    PrepareSecondStart(IniText(), /*tvd=*/"");
+    Start();
+
+    EXPECT_TRUE(Dialogs.isEmpty());
+    EXPECT_EQ(Fake.Prompts.Texts(),
+              QStringList{"Warning! Tovan database tovan.tvd not found. Empty database will be "
+                          "created."});
+    EXPECT_EQ(Home.Read("tovan.tvd"), TvdText(""));
+}
+
+TEST_F(MainWindowTest, SecondStartWithEverythingInPlaceAsksNothing) {
+    PrepareSecondStart(IniText(), TvdText("12;12;Anna;1980\r\n"));
+    Start();
+
+    EXPECT_TRUE(Dialogs.isEmpty());
+    EXPECT_TRUE(Fake.Prompts.Asked.isEmpty()) << Fake.Prompts.Texts().join(" | ").toStdString();
+    EXPECT_EQ(Form->CurrentDatabase().Count(), 1);
+}
+
+struct TOldSettingsCase {
+    const char* Label;
+    bool OldEntry; // the earlier versions' start-up entry exists
+};
+
+class OldSettingsTest : public MainWindowTest,
+                        public ::testing::WithParamInterface<TOldSettingsCase> {};
+
+TEST_P(OldSettingsTest, ConvertedAndRewrittenWithoutFirstRunQuestions) {
+    TTeksten(Home.File("TovanTexts.tvt")).WriteDefaultTexts();
+    Home.Write("tovan.tvd", TvdText(""));
+    Home.Write("tovan.ini", OldIni());
+    if (GetParam().OldEntry)
+        Fake.Startup.Entries["Tovan for Windows 95/NT"] = "C:\\TOVAN\\TOVAN.EXE";
+    Start();
+
+    EXPECT_TRUE(Dialogs.isEmpty());
+    EXPECT_TRUE(Fake.Prompts.Asked.isEmpty()) << Fake.Prompts.Texts().join(" | ").toStdString();
+    EXPECT_EQ(SettingsFileVersion(Home.File("tovan.ini")), 3);
+    TSettings reread;
+    LoadSettings(reread, TDate{2026, 12, 12}, Home.File("tovan.ini"), false);
+    EXPECT_EQ(reread.Left, 33);
+    EXPECT_EQ(reread.Top, 44);
+    EXPECT_EQ(reread.LookForward, 14);
+    EXPECT_TRUE(reread.DateFont.Bold);
+    EXPECT_FALSE(reread.ShowMoon);
+
+    if (GetParam().OldEntry) {
+        EXPECT_EQ(Fake.Startup.Entries.value("Tovan for Windows"), "/opt/tovan/bin/tovan");
+        EXPECT_TRUE(Fake.Startup.Entries.contains("Tovan for Windows 95/NT")) << "left in place";
+    } else {
+        EXPECT_TRUE(Fake.Startup.Entries.isEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(MainWindow, OldSettingsTest,
+                         ::testing::Values(TOldSettingsCase{"WithOldStartupEntry", true},
+                                           TOldSettingsCase{"WithoutOldStartupEntry", false}),
+                         [](const auto& info) { return std::string(info.param.Label); });
+
+TEST_F(MainWindowTest, OldSettingsThatStopReadingAreKeptAsACopyBeforeTheRewrite) {
+    TTeksten(Home.File("TovanTexts.tvt")).WriteDefaultTexts();
+    Home.Write("tovan.tvd", TvdText(""));
+    const std::string old = OldIni("many");
+    Home.Write("tovan.ini", old);
+    Start();
+
+    const QStringList boxes = Fake.Prompts.Texts();
+    ASSERT_EQ(boxes.size(), 2) << boxes.join(" | ").toStdString();
+    EXPECT_TRUE(boxes[0].contains("many")) << boxes[0].toStdString();
+    EXPECT_EQ(Fake.Prompts.Asked[0].Icon, TPromptIcon::Error);
+    EXPECT_EQ(boxes[1], "The old settings file was kept as " +
+                            QString::fromStdString(Home.File("tovan.ini.unreadable")) + ".");
+    EXPECT_EQ(Home.Read("tovan.ini.unreadable"), old);
+    EXPECT_EQ(SettingsFileVersion(Home.File("tovan.ini")), 3);
+    EXPECT_EQ(Form->CurrentSettings().Left, 33) << "what was read before the error stays";
+}
+
+struct TOldDatabaseCase {
+    const char* Label;
+    const char* ExistingBackup; // nullptr: no tovan.odb
+    TAnswer Answer;
+    bool Asked;
+    const char* BackupAfter; // "old": the converted file's old bytes
+};
+
+class OldDatabaseTest : public MainWindowTest,
+                        public ::testing::WithParamInterface<TOldDatabaseCase> {};
+
+TEST_P(OldDatabaseTest, ConvertedWithTheBackupRules) {
+    const TOldDatabaseCase& c = GetParam();
+    const std::string old = "December,12:Anna (1980),Bo\r\nJanuary,5:John (1965)\r\n";
+    PrepareSecondStart(IniText(), "");
+    Home.Write("tovan.tvd", old);
+    if (c.ExistingBackup != nullptr)
+        Home.Write("tovan.odb", c.ExistingBackup);
+    Fake.Prompts.Answers << c.Answer;
+    Start();
+
+    const QStringList asked = Fake.Prompts.Texts();
+    if (c.Asked)
+        EXPECT_EQ(asked, QStringList{"A backup file for the old tovan database already exists. Do "
+                                     "you want to delete the old backup? (if not, no backup file "
+                                     "will be created)"});
+    else
+        EXPECT_TRUE(asked.isEmpty()) << asked.join(" | ").toStdString();
+    EXPECT_EQ(Home.Read("tovan.tvd"), TvdText("12;12;Anna;1980\r\n12;12;Bo\r\n1;5;John;1965\r\n"));
+    const std::string expectedBackup =
+        std::string(c.BackupAfter) == "old" ? old : std::string(c.BackupAfter);
+    EXPECT_EQ(Home.Read("tovan.odb"), expectedBackup);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MainWindow, OldDatabaseTest,
+    ::testing::Values(TOldDatabaseCase{"NoBackupYet", nullptr, TAnswer::Yes, false, "old"},
+                      TOldDatabaseCase{"BackupReplaced", "earlier", TAnswer::Yes, true, "old"},
+                      // The older file is overwritten by the conversion; the earlier backup stays.
+                      TOldDatabaseCase{"BackupKept", "earlier", TAnswer::No, true, "earlier"}),
+    [](const auto& info) { return std::string(info.param.Label); });
+
+struct TUnreadableCase {
+    const char* Label;
+    std::string Contents;
+    bool CopyExists; // a copy of an earlier start is in the way
+    int ReadEntries;
+};
+
+class UnreadableDatabaseTest : public MainWindowTest,
+                               public ::testing::WithParamInterface<TUnreadableCase> {};
+
+TEST_P(UnreadableDatabaseTest, KeptAsACopyBeforeTheSave) {
+    const TUnreadableCase& c = GetParam();
+    PrepareSecondStart(IniText(), c.Contents);
+    if (c.CopyExists)
+        Home.Write("tovan.tvd.unreadable", "an earlier copy");
+    Start();
+
+    const std::string copy = c.CopyExists ? "tovan.tvd.unreadable.1" : "tovan.tvd.unreadable";
+    EXPECT_EQ(Home.Read(copy), c.Contents);
+    if (c.CopyExists) {
+        EXPECT_EQ(Home.Read("tovan.tvd.unreadable"), "an earlier copy");
+    }
+    EXPECT_EQ(Form->CurrentDatabase().Count(), c.ReadEntries);
+    EXPECT_EQ(
+        Fake.Prompts.Texts(),
+        (QStringList{"Error reading database",
+                     QStringLiteral("Tovan goes on with the birthdays it could read (%1). The "
+                                    "database as it was is kept in %2.")
+                         .arg(c.ReadEntries)
+                         .arg(QString::fromStdString(Home.File(copy)))}));
+    EXPECT_EQ(Fake.Prompts.Asked[0].Icon, TPromptIcon::Error);
+    // What could be read is what the file now holds.
+    TTovanDatabase reread;
+    reread.SetFileName(Home.File("tovan.tvd"));
+    EXPECT_TRUE(reread.LoadFromFile());
+    EXPECT_EQ(reread.Count(), c.ReadEntries);
+}
+
+std::string ManyEntries(int count) {
+    std::string lines;
+    for (int i = 0; i < count; ++i)
+        lines += "3;7;Person " + std::to_string(i) + "\r\n";
+    return TvdText(lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MainWindow, UnreadableDatabaseTest,
+    ::testing::Values(
+        TUnreadableCase{"BrokenLine", TvdText("12;24;Eve;1990\r\nx;5;Carl\r\n12;24;Hidden\r\n"),
+                        false, 1},
+        TUnreadableCase{"CopyInTheWay", TvdText("12;24;Eve;1990\r\nx;5;Carl\r\n"), true, 1},
+        TUnreadableCase{"MoreThanCapacity", ManyEntries(1001), false, 1000}),
+    [](const auto& info) { return std::string(info.param.Label); });
+
+TEST_F(MainWindowTest, OldListFileIsDeletedOnlyOnYesAndMarkerColoursTheLines) {
+    for (const TAnswer answer : {TAnswer::No, TAnswer::Yes}) {
+        PrepareSecondStart();
+        Home.Write("tovan.lst", "old list");
+        Home.Write("quendlix", "");
+        Fake.Prompts.Asked.clear();
+        Fake.Prompts.Answers << answer;
+        Start();
+
+        EXPECT_EQ(Fake.Prompts.Texts(),
+                  QStringList{"I found `tovan.lst`!\nDo you want to delete this ?\n(if no, run "
+                              "tovanto2, to translate the file to a new Tovan database)"});
+        EXPECT_EQ(Fake.Prompts.Asked[0].Buttons, TPromptButtons::YesNo);
+        EXPECT_EQ(Home.Read("tovan.lst") == "<missing>", answer == TAnswer::Yes);
+        EXPECT_TRUE(Form->GetColourLines());
+        ASSERT_NE(Line("Datum"), nullptr);
+        EXPECT_TRUE(Line("Datum")->autoFillBackground());
+        Form.reset();
+    }
+}
+
+struct TSoundCase {
+    const char* Label;
+    std::string Settings;
+    std::string Birthday; // the .tvd entry
+    bool Plays;
+};
+
+class StartSoundTest : public MainWindowTest, public ::testing::WithParamInterface<TSoundCase> {};
+
+TEST_P(StartSoundTest, PlaysOnlyForABirthdayThatTurnsTheFlag) {
+    const TSoundCase& c = GetParam();
+    PrepareSecondStart(IniText(c.Settings), TvdText(c.Birthday));
+    Start();
+
+    EXPECT_EQ(Fake.Sound.Played, c.Plays ? QStringList{"party.wav"} : QStringList{});
+    EXPECT_EQ(Form->GetSoundPlaying(), c.Plays);
+}
+
+const std::string kSoundOn = "[sound]\r\nenabled=1\r\nfile=party.wav\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    MainWindow, StartSoundTest,
+    ::testing::Values(TSoundCase{"BirthdayToday", kSoundOn, "12;12;Anna\r\n", true},
+                      TSoundCase{"BirthdayTomorrow", kSoundOn, "12;13;Anna\r\n", false},
+                      TSoundCase{"SoundDisabled", "[sound]\r\nenabled=0\r\nfile=party.wav\r\n",
+                                 "12;12;Anna\r\n", false},
+                      TSoundCase{"NoFile", "[sound]\r\nenabled=1\r\n", "12;12;Anna\r\n", false},
+                      TSoundCase{"FlagOffForBirthdays",
+                                 kSoundOn + "[traybar settings]\r\nturn flag on birthday=0\r\n",
+                                 "12;12;Anna\r\n", false}),
+    [](const auto& info) { return std::string(info.param.Label); });
+
+TEST_F(MainWindowTest, ClosingStoresThePositionAndWritesTheSettings) {
+    PrepareSecondStart();
+    Start();
+    Form->move(210, 120);
+    Form->findChild<QAction*>("Exit1")->trigger();
+
+    EXPECT_EQ(Quits, 1);
+    EXPECT_TRUE(LineNames().isEmpty()) << "the lines are freed";
+    TSettings saved;
+    LoadSettings(saved, TDate{2026, 12, 12}, Home.File("tovan.ini"), false);
+    EXPECT_EQ(saved.Left, 210);
+    EXPECT_EQ(saved.Top, 120);
+    EXPECT_EQ(Home.Read("tovan.tvd"), TvdText("")) << "the database is not written at close";
+}
+
+TEST_F(MainWindowTest, ARefusedSaveAtCloseIsShownAndTheProgramStillEnds) {
+    PrepareSecondStart();
+    Start();
+    // A folder in the settings file's place makes its replacement fail.
+    fs::remove(Home.File("tovan.ini"));
+    fs::create_directory(Home.File("tovan.ini"));
+    Form->close();
+
+    EXPECT_EQ(Quits, 1);
+    ASSERT_EQ(Fake.Prompts.Asked.size(), 1);
+    EXPECT_EQ(Fake.Prompts.Asked[0].Icon, TPromptIcon::Error);
+    EXPECT_TRUE(Fake.Prompts.Asked[0].Text.startsWith("Unable to write to tovan.ini: "))
+        << Fake.Prompts.Asked[0].Text.toStdString();
+    EXPECT_GT(Fake.Prompts.Asked[0].Text.size(), QString("Unable to write to tovan.ini: ").size());
+}
