@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+class QWidget;
+class TLauncher;
+class TPrompts;
+
+// Tovan's help page, shipped inside the program: the site the About box and the help window
+// link to.
+inline constexpr char kHelpPageResource[] = ":/help/index.html";
+
+// The help files copied to the user's cache folder ($XDG_CACHE_HOME/tovan/help), since a
+// browser cannot read the program's resources; the file address of the page, or an empty
+// address when the copy failed.
+QUrl HelpPageUrl();
+
+// Opens the help page with the desktop's browser; a failure shows the warning
+// "Unable to start your browser. ..." with an OK button.
+void OpenHelpPage(TLauncher& launcher, TPrompts& prompts, QWidget* parent);
