@@ -12,8 +12,8 @@ inline constexpr const char* kTextsFileName = "TovanTexts.tvt";
 enum TTextNumber {
     txDateLong = 1,
     txDateShort = 2,
-    txMoon1Short = 3,  // .. txMoon1Short + 7
-    txMoon1Long = 11,  // .. txMoon1Long + 7
+    txMoon1Short = 3, // .. txMoon1Short + 7
+    txMoon1Long = 11, // .. txMoon1Long + 7
     txCountdownPast = 19,
     txCountdownYesterday = 20,
     txCountdownToday = 21,
