@@ -130,6 +130,7 @@ struct TToolTipCase {
     std::string Settings;
     int Birthdays; // on today
     QString ToolTip;
+    friend void PrintTo(const TToolTipCase& c, std::ostream* out) { *out << c.Label; }
 };
 
 class ToolTipTest : public MainWindowTest, public ::testing::WithParamInterface<TToolTipCase> {};
@@ -175,6 +176,7 @@ struct TStyleCase {
     int Style;
     bool Frameless;
     bool Menu;
+    friend void PrintTo(const TStyleCase& c, std::ostream* out) { *out << "style " << c.Style; }
 };
 
 class WindowStyleTest : public MainWindowTest, public ::testing::WithParamInterface<TStyleCase> {};
@@ -208,6 +210,7 @@ struct TLineMenuCase {
     const char* Line; // "Lines": the window outside the lines
     std::string Settings;
     QStringList Visible; // per-line items shown, with their captions
+    friend void PrintTo(const TLineMenuCase& c, std::ostream* out) { *out << c.Line; }
 };
 
 class LineMenuTest : public MainWindowTest, public ::testing::WithParamInterface<TLineMenuCase> {};

@@ -43,6 +43,7 @@ struct TFirstRunCase {
     bool StoreOpens;
     QStringList ExpectedBoxes; // after the About box
     bool EntryWritten;
+    friend void PrintTo(const TFirstRunCase& c, std::ostream* out) { *out << c.Label; }
 };
 
 class FirstRunTest : public MainWindowTest, public ::testing::WithParamInterface<TFirstRunCase> {};
@@ -106,6 +107,7 @@ TEST_F(MainWindowTest, SecondStartWithEverythingInPlaceAsksNothing) {
 struct TOldSettingsCase {
     const char* Label;
     bool OldEntry; // the earlier versions' start-up entry exists
+    friend void PrintTo(const TOldSettingsCase& c, std::ostream* out) { *out << c.Label; }
 };
 
 class OldSettingsTest : public MainWindowTest,
@@ -167,6 +169,7 @@ struct TOldDatabaseCase {
     TAnswer Answer;
     bool Asked;
     const char* BackupAfter; // "old": the converted file's old bytes
+    friend void PrintTo(const TOldDatabaseCase& c, std::ostream* out) { *out << c.Label; }
 };
 
 class OldDatabaseTest : public MainWindowTest,
@@ -208,6 +211,7 @@ struct TUnreadableCase {
     std::string Contents;
     bool CopyExists; // a copy of an earlier start is in the way
     int ReadEntries;
+    friend void PrintTo(const TUnreadableCase& c, std::ostream* out) { *out << c.Label; }
 };
 
 class UnreadableDatabaseTest : public MainWindowTest,
@@ -283,6 +287,7 @@ struct TSoundCase {
     std::string Settings;
     std::string Birthday; // the .tvd entry
     bool Plays;
+    friend void PrintTo(const TSoundCase& c, std::ostream* out) { *out << c.Label; }
 };
 
 class StartSoundTest : public MainWindowTest, public ::testing::WithParamInterface<TSoundCase> {};

@@ -1,0 +1,306 @@
+// The main window over time: the minute tick across midnight and clock changes, the turning
+// flag, the close-down countdown and what stops it, and the way into the tray and back.
+#include <QAction>
+#include <QMenu>
+#include <functional>
+
+#include "MainWindowFixture.h"
+#include "platform/Icons.h"
+
+namespace {
+
+QImage Picture(const QIcon& icon) {
+    return icon.pixmap(32, 32).toImage();
+}
+
+} // namespace
+
+struct TMinuteCase {
+    const char* Label;
+    QDateTime Start;
+    QDateTime Tick;
+    bool Rebuilt;
+    QString DateLine; // after the tick
+    friend void PrintTo(const TMinuteCase& c, std::ostream* out) { *out << c.Label; }
+};
+
+class MinuteTimerTest : public MainWindowTest, public ::testing::WithParamInterface<TMinuteCase> {};
+
+TEST_P(MinuteTimerTest, RebuildsWhenTheDayChanges) {
+    const TMinuteCase& c = GetParam();
+    Fake.Clock.Time = c.Start;
+    PrepareSecondStart();
+    Start();
+    ASSERT_EQ(Timer("UpdateMinuutTimer")->interval(), 60000);
+    EXPECT_TRUE(Timer("UpdateMinuutTimer")->isActive());
+    const QLabel* before = Line("Datum");
+
+    Fake.Clock.Time = c.Tick;
+    Form->UpdateMinuutTimerTimer();
+
+    EXPECT_EQ(Line("Datum") != before, c.Rebuilt);
+    EXPECT_EQ(LineText("Datum"), c.DateLine);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MainWindow, MinuteTimerTest,
+    ::testing::Values(
+        TMinuteCase{"LastMinuteOfTheDay", QDateTime(QDate(2026, 12, 12), QTime(23, 59)),
+                    QDateTime(QDate(2026, 12, 12), QTime(23, 59, 59)), false,
+                    "Today is Saturday, December 12, 2026"},
+        TMinuteCase{"FirstTickAfterMidnight", QDateTime(QDate(2026, 12, 12), QTime(23, 59)),
+                    QDateTime(QDate(2026, 12, 13), QTime(0, 0, 40)), true,
+                    "Today is Sunday, December 13, 2026"},
+        TMinuteCase{"ClockSetForward", QDateTime(QDate(2026, 12, 12), QTime(12, 0)),
+                    QDateTime(QDate(2026, 12, 20), QTime(15, 30)), true,
+                    "Today is Sunday, December 20, 2026"},
+        TMinuteCase{"ClockSetBack", QDateTime(QDate(2026, 12, 12), QTime(12, 0)),
+                    QDateTime(QDate(2026, 12, 1), QTime(9, 0)), true,
+                    "Today is Tuesday, December 1, 2026"},
+        // A month later on the same day of the month: only the midnight rule sees it.
+        TMinuteCase{"SameDayNumberAtMidnight", QDateTime(QDate(2026, 11, 13), QTime(12, 0)),
+                    QDateTime(QDate(2026, 12, 13), QTime(0, 0, 5)), true,
+                    "Today is Sunday, December 13, 2026"},
+        TMinuteCase{"SameDayNumberAtNoon", QDateTime(QDate(2026, 11, 13), QTime(12, 0)),
+                    QDateTime(QDate(2026, 12, 13), QTime(12, 0)), false,
+                    "Today is Friday, November 13, 2026"}),
+    [](const auto& info) { return std::string(info.param.Label); });
+
+TEST_F(MainWindowTest, FlagTurnsFromTheSecondFrameAndWrapsAfterTheTenth) {
+    PrepareSecondStart(IniText(), TvdText("12;12;Anna\r\n"));
+    Start();
+    ASSERT_TRUE(Timer("DraaiVlagTimer")->isActive());
+    EXPECT_EQ(Timer("DraaiVlagTimer")->interval(), 100);
+    EXPECT_TRUE(Form->findChild<QAction*>("Stopturning")->isEnabled());
+    ASSERT_TRUE(Fake.Tray.Shown);
+    ASSERT_NE(Picture(IconResource("ICON_2")), Picture(IconResource("ICON_3")));
+
+    const int frames[] = {2, 3, 4, 5, 6, 7, 8, 9, 10, 1, 2};
+    for (const int frame : frames) {
+        const QString name = QStringLiteral("ICON_%1").arg(frame);
+        Form->DraaiVlagTimerTimer();
+        EXPECT_EQ(Picture(Fake.Tray.LastIcon), Picture(IconResource(name))) << name.toStdString();
+    }
+}
+
+struct TStopTurningCase {
+    const char* Label;
+    std::string Settings;
+    std::string Birthdays;
+    bool TurnsAfterRebuild;
+    friend void PrintTo(const TStopTurningCase& c, std::ostream* out) { *out << c.Label; }
+};
+
+class StopTurningTest : public MainWindowTest,
+                        public ::testing::WithParamInterface<TStopTurningCase> {};
+
+TEST_P(StopTurningTest, StopsBirthdaysForTheRunButNotACountdownOfToday) {
+    const TStopTurningCase& c = GetParam();
+    PrepareSecondStart(IniText(c.Settings), TvdText(c.Birthdays));
+    Start();
+    ASSERT_TRUE(Timer("DraaiVlagTimer")->isActive());
+
+    Form->findChild<QAction*>("Stopturning")->trigger();
+    EXPECT_FALSE(Timer("DraaiVlagTimer")->isActive());
+    EXPECT_FALSE(Form->findChild<QAction*>("Stopturning")->isEnabled());
+    EXPECT_FALSE(Form->GetTurningAllowed());
+
+    Form->BuildDisplay();
+    EXPECT_EQ(Timer("DraaiVlagTimer")->isActive(), c.TurnsAfterRebuild);
+    EXPECT_EQ(Form->findChild<QAction*>("Stopturning")->isEnabled(), c.TurnsAfterRebuild);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MainWindow, StopTurningTest,
+    ::testing::Values(TStopTurningCase{"Birthday", "", "12;12;Anna\r\n", false},
+                      TStopTurningCase{"CountdownOfToday",
+                                       "[counter 1 settings]\r\ndag=12\r\nmaand=12\r\njaar=2026\r\n"
+                                       "turn=1\r\n",
+                                       "", true}),
+    [](const auto& info) { return std::string(info.param.Label); });
+
+class CloseDownTest : public MainWindowTest {
+protected:
+    void StartCounting(const std::string& extra = {}) {
+        PrepareSecondStart("[general]\r\nclose if no birthdays=1\r\n" + extra,
+                           TvdText("12;1;Far away\r\n"));
+        Start();
+    }
+};
+
+TEST_F(CloseDownTest, CountsDownInTheCaptionAndEndsWithoutWritingTheSettings) {
+    StartCounting();
+    const std::string ini = Home.Read("tovan.ini");
+    EXPECT_EQ(Form->windowTitle(), "Tovan 5 secs");
+    ASSERT_TRUE(Timer("CloseDownTimer")->isActive());
+    EXPECT_EQ(Timer("CloseDownTimer")->interval(), 1000);
+
+    for (const char* caption : {"Tovan 4 secs", "Tovan 3 secs", "Tovan 2 secs", "Tovan 1 secs"}) {
+        Form->CloseDownTimerTimer();
+        EXPECT_EQ(Form->windowTitle(), caption);
+        EXPECT_EQ(Quits, 0);
+    }
+    Form->CloseDownTimerTimer();
+    EXPECT_EQ(Form->windowTitle(), "Tovan 0 secs");
+    EXPECT_EQ(Quits, 1);
+    EXPECT_EQ(Home.Read("tovan.ini"), ini);
+}
+
+TEST_F(CloseDownTest, ABirthdayLineKeepsTheProgramOpen) {
+    PrepareSecondStart("[general]\r\nclose if no birthdays=1\r\n", TvdText("12;13;Bo\r\n"));
+    Start();
+    EXPECT_EQ(Form->windowTitle(), "Tovan");
+    EXPECT_FALSE(Timer("CloseDownTimer")->isActive());
+}
+
+struct TStopCase {
+    const char* Label;
+    std::string Settings;
+    std::function<void(TTovanForm&)> Act;
+    bool Stops;
+    friend void PrintTo(const TStopCase& c, std::ostream* out) { *out << c.Label; }
+};
+
+class CloseDownStopTest : public CloseDownTest, public ::testing::WithParamInterface<TStopCase> {};
+
+TEST_P(CloseDownStopTest, StoppedByKeysClicksAndMenus) {
+    const TStopCase& c = GetParam();
+    StartCounting(c.Settings);
+    c.Act(*Form);
+
+    EXPECT_EQ(Timer("CloseDownTimer")->isActive(), !c.Stops);
+    EXPECT_EQ(Form->windowTitle(), c.Stops ? "Tovan" : "Tovan 5 secs");
+}
+
+void ShowAndHide(QMenu* menu) {
+    menu->popup(QPoint(10, 10));
+    menu->hide();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MainWindow, CloseDownStopTest,
+    ::testing::Values(
+        TStopCase{"KeyReleased", "", [](TTovanForm& f) { QTest::keyRelease(&f, Qt::Key_Shift); },
+                  true},
+        TStopCase{"ClickOnTheWindow", "",
+                  [](TTovanForm& f) { QTest::mouseClick(f.centralWidget(), Qt::LeftButton); },
+                  true},
+        TStopCase{"RightClickMenuOpens", "",
+                  [](TTovanForm& f) { ShowAndHide(f.findChild<QMenu*>("PopupMenu2")); }, true},
+        TStopCase{"TrayMenuOpens", "",
+                  [](TTovanForm& f) { ShowAndHide(f.findChild<QMenu*>("PopupMenu1")); }, true},
+        // Start-up hides the menus of style 1 after the countdown began: a change of the menu.
+        TStopCase{"StyleWithoutMenu", "[window position]\r\nstyle=1\r\n", [](TTovanForm&) {}, true},
+        TStopCase{"MouseMoved", "",
+                  [](TTovanForm& f) { QTest::mouseMove(f.centralWidget(), QPoint(1, 1)); }, false},
+        TStopCase{"NothingHappens", "", [](TTovanForm&) {}, false}),
+    [](const auto& info) { return std::string(info.param.Label); });
+
+TEST_F(MainWindowTest, GoToTrayAndBackByTheTrayIcon) {
+    PrepareSecondStart(IniText("[window position]\r\nleft=140\r\n"));
+    Start();
+    Form->show();
+    QAction* remove = Form->findChild<QAction*>("RemovefromTraybar1");
+    ASSERT_TRUE(remove->isEnabled());
+
+    Form->findChild<QAction*>("Gototraybar1")->trigger();
+    EXPECT_TRUE(Form->isHidden());
+    EXPECT_FALSE(remove->isEnabled());
+    EXPECT_TRUE(Fake.Tray.Shown);
+
+    Form->move(300, Form->y());
+    Fake.Tray.EmitDoubleClicked();
+    EXPECT_TRUE(Form->isVisible());
+    EXPECT_EQ(Form->x(), 140) << "back at the stored left position";
+    EXPECT_TRUE(remove->isEnabled());
+    EXPECT_TRUE(Fake.Tray.Shown) << "systemtray is on";
+}
+
+TEST_F(MainWindowTest, BackFromTheTrayWithoutSystemTrayRemovesTheIcon) {
+    PrepareSecondStart(IniText("[traybar settings]\r\nsystemtray=0\r\n"));
+    Start();
+    EXPECT_FALSE(Fake.Tray.Shown);
+    Form->Tray1Click();
+    EXPECT_TRUE(Fake.Tray.Shown);
+    Form->Viewbirthdays1Click();
+    EXPECT_FALSE(Fake.Tray.Shown);
+    EXPECT_TRUE(Form->isVisible());
+}
+
+TEST_F(MainWindowTest, MinimisingGoesToTheTray) {
+    PrepareSecondStart(IniText("[traybar settings]\r\nsystemtray=0\r\n"));
+    Start();
+    Form->show();
+    Form->setWindowState(Qt::WindowMinimized);
+    QCoreApplication::processEvents();
+
+    EXPECT_TRUE(Form->isHidden());
+    EXPECT_FALSE(Form->isMinimized()) << "it comes back as a normal window";
+    EXPECT_TRUE(Fake.Tray.Shown);
+    EXPECT_FALSE(Form->findChild<QAction*>("RemovefromTraybar1")->isEnabled());
+}
+
+struct THiddenStartCase {
+    const char* Label;
+    int Seconds;
+    bool TrayAvailable;
+    bool StartsHidden;
+    int Interval;
+    friend void PrintTo(const THiddenStartCase& c, std::ostream* out) { *out << c.Label; }
+};
+
+class HiddenStartTest : public MainWindowTest,
+                        public ::testing::WithParamInterface<THiddenStartCase> {};
+
+TEST_P(HiddenStartTest, HideBirthdaysSendsTheWindowToTheTray) {
+    const THiddenStartCase& c = GetParam();
+    Fake.Tray.IsAvailable = c.TrayAvailable;
+    PrepareSecondStart(
+        IniText("[traybar settings]\r\nhide birthdays=1\r\nsystemtray=0\r\nseconds=" +
+                std::to_string(c.Seconds) + "\r\n"));
+    Start();
+    EXPECT_EQ(Form->StartsHidden(), c.StartsHidden);
+    EXPECT_TRUE(Timer("PutToTrayTimer")->isActive());
+    EXPECT_EQ(Timer("PutToTrayTimer")->interval(), c.Interval);
+    if (!c.StartsHidden)
+        Form->show();
+
+    Form->Tray1Click(); // the tray timer fires
+    EXPECT_FALSE(Timer("PutToTrayTimer")->isActive());
+    EXPECT_EQ(Fake.Tray.Shown, c.TrayAvailable);
+    EXPECT_EQ(Form->isVisible(), !c.TrayAvailable) << "without a tray the window stays";
+
+    Form->Viewbirthdays1Click();
+    EXPECT_TRUE(Form->isVisible());
+    EXPECT_EQ(Form->x(), 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MainWindow, HiddenStartTest,
+    ::testing::Values(THiddenStartCase{"AtOnce", 0, true, true, 1},
+                      THiddenStartCase{"AfterFiveSeconds", 5, true, false, 5000},
+                      THiddenStartCase{"AtOnceWithoutATray", 0, false, false, 1}),
+    [](const auto& info) { return std::string(info.param.Label); });
+
+TEST_F(MainWindowTest, RemoveFromTraybarIsWrittenAtClose) {
+    PrepareSecondStart();
+    Start();
+    Form->show();
+    ASSERT_TRUE(Fake.Tray.Shown);
+    Form->findChild<QAction*>("RemovefromTraybar1")->trigger();
+    EXPECT_FALSE(Fake.Tray.Shown);
+    EXPECT_EQ(Fake.Tray.Calls.last(), "delete");
+
+    Form->findChild<QAction*>("CloseTovan1")->trigger();
+    EXPECT_EQ(Quits, 1);
+    EXPECT_NE(Home.Read("tovan.ini").find("systemtray=0\r\n"), std::string::npos);
+}
+
+TEST_F(MainWindowTest, TrayIconStartsWithTheProgramIconAndItsToolTip) {
+    PrepareSecondStart(IniText("[visible]\r\nbirthdays=0\r\n"));
+    Start();
+    ASSERT_TRUE(Fake.Tray.Shown);
+    EXPECT_EQ(Fake.Tray.Calls.first(), "add Tovan for Win 95/NT");
+    EXPECT_EQ(Picture(Fake.Tray.LastIcon), Picture(IconResource("MAINICON")));
+    EXPECT_EQ(Form->findChild<QMenu*>("PopupMenu1")->actions().size(), 7);
+}
