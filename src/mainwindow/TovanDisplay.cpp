@@ -60,18 +60,22 @@ template <typename F> void TTovanForm::ForEachLine(F f) const {
             f(line);
 }
 
-void TTovanForm::LoadLanguage() {
+const TTeksten& TTovanForm::LoadLanguage(TTeksten& builtIn) {
     try {
         Teksten->LoadLanguage(Settings.Language);
+        return *Teksten;
     } catch (const TFileError& e) {
-        // The texts a new file would hold still make the lines.
         ShowFileError(e);
-        Teksten->LoadLanguage(Settings.Language, /*createFile=*/false);
     }
+    // A texts file that cannot be written or read: the texts a new file would hold still make
+    // the lines.
+    builtIn.LoadLanguage(Settings.Language, /*createFile=*/false);
+    return builtIn;
 }
 
 void TTovanForm::BuildDisplay() {
-    LoadLanguage();
+    TTeksten builtIn{std::string()};
+    const TTeksten& texts = LoadLanguage(builtIn);
     ClearLines();
     const TDate today = Today();
     ShownDay = QStringLiteral("%1").arg(today.Day, 2, 10, QLatin1Char('0'));
@@ -80,7 +84,7 @@ void TTovanForm::BuildDisplay() {
         return;
     }
 
-    const TDisplay display = ComposeDisplay(Settings, *Teksten, Database, today, TurningAllowed);
+    const TDisplay display = ComposeDisplay(Settings, texts, Database, today, TurningAllowed);
     int birthday = 0;
     for (const TDisplayLine& line : display.Lines) {
         TLineLabel* label = AddLine(line, FontFor(line.Kind, line.When).PixelHeight(logicalDpiY()));

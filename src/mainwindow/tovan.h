@@ -142,7 +142,8 @@ private:
                      void (TTovanForm::*handler)());
     QAction* AddSeparator(QMenu* menu, const char* name);
 
-    void LoadLanguage();
+    // The chosen language, or `builtIn` with the built-in texts when the texts file fails.
+    const TTeksten& LoadLanguage(TTeksten& builtIn);
     TLineLabel* AddLine(const TDisplayLine& line, int fontHeight);
     QFont LineFont(const TFontSettings& font) const;
     const TFontSettings& FontFor(TLineKind kind, int when) const;

@@ -345,3 +345,33 @@ TEST_F(MainWindowTest, ARefusedSaveAtCloseIsShownAndTheProgramStillEnds) {
         << Fake.Prompts.Asked[0].Text.toStdString();
     EXPECT_GT(Fake.Prompts.Asked[0].Text.size(), QString("Unable to write to tovan.ini: ").size());
 }
+
+TEST_F(MainWindowTest, ATextsFileThatCannotBeWrittenIsShownAndTheLinesStillBuilt) {
+    PrepareSecondStart();
+    fs::remove(Home.File("TovanTexts.tvt"));
+    fs::create_directory(Home.File("TovanTexts.tvt"));
+    Start();
+
+    const QStringList boxes = Fake.Prompts.Texts();
+    ASSERT_EQ(boxes.size(), 2) << boxes.join(" | ").toStdString();
+    EXPECT_EQ(boxes[0], kTextsNotice);
+    EXPECT_TRUE(boxes[1].startsWith("Unable to write to TovanTexts.tvt: "))
+        << boxes[1].toStdString();
+    EXPECT_EQ(Fake.Prompts.Asked[1].Icon, TPromptIcon::Error);
+    EXPECT_EQ(LineText("Datum"), "Today is Saturday, December 12, 2026");
+}
+
+TEST_F(MainWindowTest, ASoundThatFailsIsReportedOnStandardErrorWithoutABox) {
+    PrepareSecondStart(IniText("[sound]\r\nenabled=1\r\nfile=party.wav\r\n"),
+                       TvdText("12;12;Anna\r\n"));
+    Start();
+    ASSERT_TRUE(Form->GetSoundPlaying());
+
+    ::testing::internal::CaptureStderr();
+    Q_EMIT Fake.Sound.Failed(QStringLiteral("no decoder"));
+    const std::string err = ::testing::internal::GetCapturedStderr();
+
+    EXPECT_FALSE(Form->GetSoundPlaying());
+    EXPECT_NE(err.find("party.wav: no decoder"), std::string::npos) << err;
+    EXPECT_TRUE(Fake.Prompts.Asked.isEmpty());
+}
