@@ -349,12 +349,13 @@ TEST_F(EditBirthdaysTest, ChangeOpensPresetAndKeepsTheRowNumber) {
 }
 
 TEST_F(EditBirthdaysTest, RemoveAsksForEverySelectedRowTopToBottom) {
-    // Database order differs from the list's, so each answer must reach its own entry.
-    Add("Carl", 3, 0);
-    Add("Anna", 1, 0);
+    // Database order differs from the list's, and the entries to delete (Anna at 1, Carl at 3)
+    // come in rising order: each must still reach its own entry.
     Add("Dora", 4, 0);
-    Add("Bert", 2, 0);
+    Add("Anna", 1, 0);
     Add("Eva", 5, 0);
+    Add("Carl", 3, 0);
+    Add("Bert", 2, 0);
     Open();
     Select({0, 1, 2}); // Anna, Bert, Carl
     Fake.Prompts.Answers << TAnswer::Yes << TAnswer::No << TAnswer::Yes;
@@ -365,7 +366,7 @@ TEST_F(EditBirthdaysTest, RemoveAsksForEverySelectedRowTopToBottom) {
     for (const auto& asked : Fake.Prompts.Asked)
         EXPECT_EQ(asked.Buttons, TPromptButtons::YesNo);
     EXPECT_EQ(Entries(*Dialog->Database1()),
-              (QStringList{"Dora;4;0;0", "Bert;2;0;0", "Eva;5;0;0"}));
+              (QStringList{"Dora;4;0;0", "Eva;5;0;0", "Bert;2;0;0"}));
     EXPECT_EQ(Rows(List()), (QStringList{"Bert", "Dora", "Eva"}));
     EXPECT_TRUE(SelectedRows().isEmpty());
     EXPECT_FALSE(Button("Remove1")->isEnabled());
