@@ -13,13 +13,18 @@ class TPrompts;
 // the input and hands the values back; it never touches a database.
 //
 // The caller constructs it plain (to add) or preset with an entry (to change), runs exec(),
-// then reads Accepted() and, when it is true, the four results:
+// then reads Accepted() and, when it is true, the four results. The main window's
+// "Change <name>" command on a birthday line does:
 //
-//     TAddBirthdayForm form(prompts, name, day, month, year, this);
-//     form.exec();
-//     if (form.Accepted())
-//         database.ChangeBirthday(index, form.ResultName(), form.ResultDay(),
-//                                 form.ResultMonth(), form.ResultYear());
+//     if (database.GetBirthday(index, name, day, month, year)) {
+//         TAddBirthdayForm form(prompts, name, day, month, year, this);
+//         form.exec();
+//         if (form.Accepted())
+//             database.ChangeBirthday(index, form.ResultName(), form.ResultDay(),
+//                                     form.ResultMonth(), form.ResultYear());
+//     }
+//     BuildDisplay();         // whether or not anything changed,
+//     database.SaveToFile();  // then the save (a TFileError goes to an error box)
 //
 // Only a successful OK accepts; Cancel, Escape and the close box leave Accepted() false.
 class TAddBirthdayForm : public QDialog {
