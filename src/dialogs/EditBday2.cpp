@@ -363,8 +363,8 @@ void TEditBirthdays2::NewDatabaseButClick() {
     if (FileExists(fileName.toStdString())) {
         const QString question =
             QStringLiteral("This will delete the existing file %1. Are you sure?").arg(fileName);
-        if (FPrompts.Ask(this, TPromptIcon::Warning, QString(), question, TPromptButtons::YesNo) !=
-            TAnswer::Yes)
+        if (FPrompts.Ask(this, TPromptIcon::Warning, QString(), question,
+                         TPromptButtons::YesCancel) != TAnswer::Yes)
             return;
     }
     // Nothing is written yet: an existing file is replaced only by the first save.

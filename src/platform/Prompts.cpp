@@ -38,6 +38,10 @@ TAnswer TMessageBoxPrompts::Ask(QWidget* parent, TPromptIcon icon, const QString
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         escape = QMessageBox::No;
         break;
+    case TPromptButtons::YesCancel:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::Cancel);
+        escape = QMessageBox::Cancel;
+        break;
     case TPromptButtons::YesNoCancel:
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         escape = QMessageBox::Cancel;

@@ -6,15 +6,15 @@ class QWidget;
 
 // Message boxes: the icon, the buttons and the answer. Texts are shown as plain text.
 enum class TPromptIcon { None, Information, Warning, Error };
-enum class TPromptButtons { Ok, YesNo, YesNoCancel };
+enum class TPromptButtons { Ok, YesNo, YesCancel, YesNoCancel };
 enum class TAnswer { Ok, Yes, No, Cancel };
 
 class TPrompts {
 public:
     virtual ~TPrompts() = default;
     // Shows a modal box and returns the button pressed (Cancel or No when it is closed).
-    virtual TAnswer Ask(QWidget* parent, TPromptIcon icon, const QString& caption, const QString& text,
-                        TPromptButtons buttons) = 0;
+    virtual TAnswer Ask(QWidget* parent, TPromptIcon icon, const QString& caption,
+                        const QString& text, TPromptButtons buttons) = 0;
 
     void Notice(QWidget* parent, const QString& text, const QString& caption = QString()) {
         Ask(parent, TPromptIcon::None, caption, text, TPromptButtons::Ok);

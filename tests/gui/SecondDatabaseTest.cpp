@@ -278,6 +278,7 @@ TEST_F(SecondDatabaseTest, CreateNewOnAnExistingFileAsksAndLeavesItUntouched) {
         EXPECT_EQ(Fake.Prompts.Asked[0].Text,
                   "This will delete the existing file " + path + ". Are you sure?");
         EXPECT_EQ(Fake.Prompts.Asked[0].Icon, TPromptIcon::Warning);
+        EXPECT_EQ(Fake.Prompts.Asked[0].Buttons, TPromptButtons::YesCancel);
         ExpectOneDatabaseMode();
     }
 

@@ -37,6 +37,9 @@ TEST(MessageBoxPrompts, AnswersTheButtonPressedAndCancelOrNoWhenClosed) {
         {"yes", TPromptButtons::YesNo, QMessageBox::Yes, TAnswer::Yes},
         {"no", TPromptButtons::YesNo, QMessageBox::No, TAnswer::No},
         {"yes/no box closed", TPromptButtons::YesNo, QMessageBox::NoButton, TAnswer::No},
+        {"yes/cancel, cancel", TPromptButtons::YesCancel, QMessageBox::Cancel, TAnswer::Cancel},
+        {"yes/cancel box closed", TPromptButtons::YesCancel, QMessageBox::NoButton,
+         TAnswer::Cancel},
         {"three buttons, no", TPromptButtons::YesNoCancel, QMessageBox::No, TAnswer::No},
         {"three buttons, cancel", TPromptButtons::YesNoCancel, QMessageBox::Cancel,
          TAnswer::Cancel},
@@ -57,9 +60,10 @@ TEST(MessageBoxPrompts, AnswersTheButtonPressedAndCancelOrNoWhenClosed) {
                   c.Expected)
             << c.Label;
         const QMessageBox::StandardButtons want =
-            c.Buttons == TPromptButtons::Ok ? QMessageBox::Ok
-            : c.Buttons == TPromptButtons::YesNo
-                ? QMessageBox::Yes | QMessageBox::No
+            c.Buttons == TPromptButtons::Ok      ? QMessageBox::Ok
+            : c.Buttons == TPromptButtons::YesNo ? QMessageBox::Yes | QMessageBox::No
+            : c.Buttons == TPromptButtons::YesCancel
+                ? QMessageBox::Yes | QMessageBox::Cancel
                 : QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
         EXPECT_EQ(shown, want) << c.Label;
     }
