@@ -213,9 +213,11 @@ void TTovanForm::ApplyWindowStyle() {
         break;
     }
     if (flags != windowFlags()) {
-        // Changing the frame hides a shown window.
+        // Changing the frame hides a shown window; its lines stay where they were.
         const bool shown = isVisible();
+        const QRect client = geometry();
         setWindowFlags(flags);
+        setGeometry(client);
         if (shown)
             show();
     }
@@ -229,8 +231,8 @@ void TTovanForm::ApplyWindowStyle() {
 void TTovanForm::ToggleView() {
     Settings.WindowStyle = Settings.WindowStyle >= 3 ? 1 : Settings.WindowStyle + 1;
     ApplyWindowStyle();
-    Settings.Left = x();
-    Settings.Top = y();
+    Settings.Left = Left();
+    Settings.Top = Top();
     try {
         SaveSettings(Settings);
     } catch (const TFileError& e) {

@@ -35,8 +35,8 @@ void TTovanForm::Tray1Click() {
     PutToTrayTimer->stop();
     // Without a notification area a hidden window could never be brought back.
     if (!Platform.Tray->Available()) {
-        if (x() == -5000)
-            move(Settings.Left, y());
+        if (Left() == -5000)
+            Place(Settings.Left, Top());
         if (isHidden())
             show();
         return;
@@ -64,7 +64,7 @@ void TTovanForm::changeEvent(QEvent* event) {
 }
 
 void TTovanForm::Viewbirthdays1Click() {
-    move(Settings.Left, y());
+    Place(Settings.Left, Top());
     if (isHidden())
         show();
     RemovefromTraybar1->setEnabled(true);

@@ -74,7 +74,9 @@ QString PrepareDataFolder(QString& error) {
 int main(int argc, char** argv) {
     const QString argv0 = QString::fromLocal8Bit(argc > 0 ? argv[0] : "");
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("Tovan for Windows"));
+    // The application's title. Set as the name, not the display name: Qt would append a display
+    // name to every window caption ("Tovan — Tovan for Windows"), and the caption is "Tovan".
+    QApplication::setApplicationName(QStringLiteral("Tovan for Windows"));
     // The window hides into the tray; only FormClose and the close-down end the program.
     QApplication::setQuitOnLastWindowClosed(false);
     TMessageBoxPrompts prompts;

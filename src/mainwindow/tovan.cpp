@@ -89,6 +89,20 @@ TDate TTovanForm::Today() const {
     return TDate{date.year(), date.month(), date.day()};
 }
 
+// Positions are those of the client area: before the first showing Qt does not know the
+// frame, and a frame position stored at close would creep by the title bar at every start.
+int TTovanForm::Left() const {
+    return geometry().x();
+}
+
+int TTovanForm::Top() const {
+    return geometry().y();
+}
+
+void TTovanForm::Place(int left, int top) {
+    setGeometry(left, top, width(), height());
+}
+
 void TTovanForm::ShowFileError(const TFileError& error) {
     Platform.Prompts->Error(this, Q(error.what()));
 }
@@ -135,10 +149,10 @@ void TTovanForm::FormCreate() {
                                  "languages."));
 
     // Steps 8-11: place the window; arm the move into the tray.
-    move(Settings.Left, Settings.Top);
+    Place(Settings.Left, Settings.Top);
     PutToTrayTimer->setInterval(Settings.TraySeconds * 1000);
     if (Settings.HideBirthdays && Settings.TraySeconds == 0) {
-        move(kOffScreenLeft, y());
+        Place(kOffScreenLeft, Top());
         PutToTrayTimer->setInterval(1);
         // Shown off screen a window managers may pull back, so it is not shown at all; without
         // a tray to go to it must stay reachable.
@@ -351,8 +365,8 @@ void TTovanForm::FormClose() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     hide();
     ClearLines();
-    Settings.Left = x();
-    Settings.Top = y();
+    Settings.Left = Left();
+    Settings.Top = Top();
     try {
         SaveSettings(Settings);
     } catch (const TFileError& e) {

@@ -125,6 +125,10 @@ protected:
 private:
     // The one place the window learns the date and time.
     TDate Today() const;
+    // The window's position as the settings store it, and placing it there.
+    int Left() const;
+    int Top() const;
+    void Place(int left, int top);
     void ShowFileError(const TFileError& error);
     void LoadStartSettings(const TDate& today);
     void ConvertOldSettings(const TDate& today);

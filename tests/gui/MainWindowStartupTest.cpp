@@ -318,7 +318,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(MainWindowTest, ClosingStoresThePositionAndWritesTheSettings) {
     PrepareSecondStart();
     Start();
-    Form->move(210, 120);
+    Form->setGeometry(QRect(QPoint(210, 120), Form->size()));
     Form->findChild<QAction*>("Exit1")->trigger();
 
     EXPECT_EQ(Quits, 1);

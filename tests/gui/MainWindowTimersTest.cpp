@@ -208,10 +208,10 @@ TEST_F(MainWindowTest, GoToTrayAndBackByTheTrayIcon) {
     EXPECT_FALSE(remove->isEnabled());
     EXPECT_TRUE(Fake.Tray.Shown);
 
-    Form->move(300, Form->y());
+    Form->setGeometry(QRect(QPoint(300, 80), Form->size()));
     Fake.Tray.EmitDoubleClicked();
     EXPECT_TRUE(Form->isVisible());
-    EXPECT_EQ(Form->x(), 140) << "back at the stored left position";
+    EXPECT_EQ(Form->geometry().topLeft(), QPoint(140, 80)) << "back at the stored left position";
     EXPECT_TRUE(remove->isEnabled());
     EXPECT_TRUE(Fake.Tray.Shown) << "systemtray is on";
 }
@@ -272,7 +272,7 @@ TEST_P(HiddenStartTest, HideBirthdaysSendsTheWindowToTheTray) {
 
     Form->Viewbirthdays1Click();
     EXPECT_TRUE(Form->isVisible());
-    EXPECT_EQ(Form->x(), 100);
+    EXPECT_EQ(Form->geometry().x(), 100);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -303,4 +303,14 @@ TEST_F(MainWindowTest, TrayIconStartsWithTheProgramIconAndItsToolTip) {
     EXPECT_EQ(Fake.Tray.Calls.first(), "add Tovan for Win 95/NT");
     EXPECT_EQ(Picture(Fake.Tray.LastIcon), Picture(IconResource("MAINICON")));
     EXPECT_EQ(Form->findChild<QMenu*>("PopupMenu1")->actions().size(), 7);
+}
+
+TEST_F(MainWindowTest, ClosingAfterAHiddenStartNeverStoresTheOffScreenPosition) {
+    PrepareSecondStart(IniText("[traybar settings]\r\nhide birthdays=1\r\nseconds=0\r\n"));
+    Start();
+    ASSERT_EQ(Form->geometry().x(), -5000);
+    Form->Tray1Click();
+    Form->findChild<QAction*>("CloseTovan1")->trigger();
+
+    EXPECT_NE(Home.Read("tovan.ini").find("left=400\r\n"), std::string::npos);
 }
