@@ -54,7 +54,8 @@ void DeleteFile(const std::string& fileName) {
 TTovanForm::TTovanForm(const TPlatform& platform, QString programDir, QString exeName,
                        QWidget* parent)
     : QMainWindow(parent), ShowModal([](QDialog& dialog) { return dialog.exec(); }),
-      Quit([] { QCoreApplication::quit(); }), Platform(platform),
+      // exit(), not quit(): Qt 6's quit() first closes every window, which would run FormClose.
+      Quit([] { QCoreApplication::exit(0); }), Platform(platform),
       Teksten(std::make_unique<TTeksten>()), ExeName(std::move(exeName)),
       ProgramDir(std::move(programDir)) {
     setObjectName(QStringLiteral("TovanForm"));

@@ -57,7 +57,8 @@ protected:
             Home.Write("tovan.tvd", tvd);
     }
 
-    TTovanForm& Start() {
+    // `ownEnd`: keep the window's own way of ending the program instead of counting.
+    TTovanForm& Start(bool ownEnd = false) {
         Form =
             std::make_unique<TTovanForm>(Fake.Platform(), QString::fromStdString(Home.Path() + "/"),
                                          QStringLiteral("/opt/tovan/bin/tovan"));
@@ -66,7 +67,8 @@ protected:
             PromptsBeforeDialog << Fake.Prompts.Asked.size();
             return int(QDialog::Rejected);
         };
-        Form->Quit = [this] { ++Quits; };
+        if (!ownEnd)
+            Form->Quit = [this] { ++Quits; };
         Form->FormCreate();
         return *Form;
     }

@@ -121,10 +121,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 class CloseDownTest : public MainWindowTest {
 protected:
-    void StartCounting(const std::string& extra = {}) {
+    void StartCounting(const std::string& extra = {}, bool ownEnd = false) {
         PrepareSecondStart("[general]\r\nclose if no birthdays=1\r\n" + extra,
                            TvdText("12;1;Far away\r\n"));
-        Start();
+        Start(ownEnd);
     }
 };
 
@@ -313,4 +313,20 @@ TEST_F(MainWindowTest, ClosingAfterAHiddenStartNeverStoresTheOffScreenPosition) 
     Form->findChild<QAction*>("CloseTovan1")->trigger();
 
     EXPECT_NE(Home.Read("tovan.ini").find("left=400\r\n"), std::string::npos);
+}
+
+TEST_F(CloseDownTest, TheRealEndLeavesTheEventLoopWithoutClosingTheWindow) {
+    StartCounting({}, /*ownEnd=*/true);
+    Form->show();
+    const std::string ini = Home.Read("tovan.ini");
+    QTimer::singleShot(0, Form.get(), [this] {
+        for (int i = 0; i < 5; ++i)
+            Form->CloseDownTimerTimer();
+    });
+    // Only a safety net: the loop ends at once when the countdown ends it.
+    QTimer::singleShot(5000, [] { QCoreApplication::exit(2); });
+
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_EQ(Home.Read("tovan.ini"), ini) << "FormClose did not run";
+    EXPECT_TRUE(Form->isVisible());
 }
