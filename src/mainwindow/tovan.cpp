@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLayout>
 #include <QTimer>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -109,8 +110,8 @@ void TTovanForm::ShowFileError(const TFileError& error) {
 }
 
 void TTovanForm::FormCreate() {
-    // Steps 1-3: the window stays hidden until the program shows it; no taskbar button (see
-    // showEvent); minimising leads to the tray (changeEvent).
+    // The window stays hidden until the program shows it; it never gets a taskbar button
+    // (showEvent) and minimising leads to the tray (changeEvent).
     hide();
     if (!QDir::setCurrent(ProgramDir))
         Platform.Prompts->Error(this,
@@ -118,7 +119,7 @@ void TTovanForm::FormCreate() {
     FlagFrame = 2;
     const TDate today = Today();
 
-    // Steps 4-6: settings; the first run asks, a later one warns of a missing database.
+    // Settings; the first run asks, a later one warns of a missing database.
     int version = 3;
     try {
         version = SettingsFileVersion();
@@ -142,31 +143,29 @@ void TTovanForm::FormCreate() {
                                            .arg(Q(Settings.DatabaseFile)));
     }
 
-    // Step 7: the texts file itself is written by the first build.
+    // The texts file itself is written by the first build.
     if (!TextsFileExists())
         Platform.Prompts->Notice(
             this, QStringLiteral("There was no Tovan textfile found. The default file with "
                                  "English texts will be created. Check the website for more "
                                  "languages."));
 
-    // Steps 8-11: place the window; arm the move into the tray.
+    // Place the window and arm the move into the tray.
     Place(Settings.Left, Settings.Top);
-    PutToTrayTimer->setInterval(Settings.TraySeconds * 1000);
+    PutToTrayTimer->setInterval(std::clamp(Settings.TraySeconds, 0, 2000000) * 1000);
     if (Settings.HideBirthdays && Settings.TraySeconds == 0) {
         Place(kOffScreenLeft, Top());
         PutToTrayTimer->setInterval(1);
-        // Shown off screen a window managers may pull back, so it is not shown at all; without
-        // a tray to go to it must stay reachable.
+        // A window shown off screen may be pulled back by the window manager, so it is not
+        // shown at all; without a tray to go to it must stay reachable.
         FStartsHidden = Platform.Tray->Available();
     }
     if (Settings.HideBirthdays)
         PutToTrayTimer->start();
 
-    // Steps 12-15.
     CheckStartupFiles();
     LoadDatabase();
 
-    // Steps 16-19.
     BuildDisplay();
     StartSound();
     StartCloseDown();
@@ -240,7 +239,7 @@ bool TTovanForm::KeepCopy(const std::string& fileName, std::string& copyName) {
         }
     }
     Platform.Prompts->Error(
-        this, QStringLiteral("Unable to keep a copy of %1: %2. The file is left as it is.")
+        this, QStringLiteral("Unable to keep a copy of %1: %2. The file is not rewritten now.")
                   .arg(Q(fileName), Q(error.message())));
     return false;
 }
