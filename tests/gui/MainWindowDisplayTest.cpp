@@ -102,10 +102,17 @@ TEST_F(MainWindowTest, FontsAndColoursFollowTheKindOfLineAndWhen) {
 }
 
 TEST_F(MainWindowTest, DefaultBackgroundIsTheButtonFaceOfThePalette) {
+    const QPalette saved = QApplication::palette();
+    QPalette distinct = saved;
+    distinct.setColor(QPalette::Button, QColor(1, 2, 3));
+    QApplication::setPalette(distinct);
     PrepareSecondStart();
     Start();
-    EXPECT_EQ(Background(Form->centralWidget()),
-              Form->centralWidget()->palette().color(QPalette::Button));
+    const QColor background = Background(Form->centralWidget());
+    Form.reset();
+    QApplication::setPalette(saved);
+
+    EXPECT_EQ(background, QColor(1, 2, 3));
 }
 
 TEST_F(MainWindowTest, ColouringModeGivesEachKindOfLineItsBackground) {
@@ -219,6 +226,9 @@ TEST_P(LineMenuTest, APressPreparesThePerLineItems) {
     const TLineMenuCase& c = GetParam();
     PrepareSecondStart(IniText(c.Settings), TvdText("12;11;Zed\r\n12;12;Anna;1980\r\n"));
     Start();
+    // A press elsewhere first: each press sets all six items anew.
+    ASSERT_NO_FATAL_FAILURE(
+        RightPress(std::string(c.Line) == "TovanLijst2" ? "Datum" : "TovanLijst2"));
     ASSERT_NO_FATAL_FAILURE(RightPress(c.Line));
 
     QStringList visible;
