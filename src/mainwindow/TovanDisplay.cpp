@@ -12,6 +12,7 @@
 
 #include "config/TaalUnit.h"
 #include "config/TextFile.h"
+#include "dialogs/addbd.h"
 #include "mainwindow/LineLabel.h"
 #include "mainwindow/TrayIcon.h"
 #include "platform/ColorConvert.h"
@@ -294,7 +295,22 @@ void TTovanForm::SelectShortLongNotationClick() {
 }
 
 void TTovanForm::MenuChangeClick() {
-    // Opens the add and change birthday dialog once it exists.
+    const int index = MenuChange->data().toInt();
+    std::string name;
+    int day = 0, month = 0, year = 0;
+    if (Database.GetBirthday(index, name, day, month, year)) {
+        TAddBirthdayForm form(*Platform.Prompts, name, day, month, year, this);
+        ShowModal(form);
+        if (form.Accepted())
+            Database.ChangeBirthday(index, form.ResultName(), form.ResultDay(), form.ResultMonth(),
+                                    form.ResultYear());
+    }
+    BuildDisplay();
+    try {
+        Database.SaveToFile();
+    } catch (const TFileError& e) {
+        ShowFileError(e);
+    }
 }
 
 void TTovanForm::MenuAftellenEditClick() {

@@ -7,8 +7,11 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "config/TextFile.h"
+#include "dialogs/EditBday2.h"
 #include "dialogs/abouttovan.h"
 #include "dialogs/help.h"
+#include "dialogs/search.h"
 
 QAction* TTovanForm::AddItem(QMenu* menu, const char* name, const QString& caption,
                              void (TTovanForm::*handler)()) {
@@ -148,9 +151,19 @@ void TTovanForm::View2Click() {
 }
 
 void TTovanForm::EditBirthdays1Click() {
-    // Opens the Edit birthdays dialog once it exists.
+    TEditBirthdays2 dialog(Database, *Platform.Prompts, *Platform.Files, this);
+    if (ShowModal(dialog) == QDialog::Accepted) {
+        dialog.CommitTo(Database);
+        try {
+            Database.SaveToFile();
+        } catch (const TFileError& e) {
+            ShowFileError(e);
+        }
+    }
+    BuildDisplay();
 }
 
 void TTovanForm::Search2Click() {
-    // Opens the search dialog once it exists.
+    TSearchForm search(Database, this);
+    ShowModal(search);
 }

@@ -13,6 +13,7 @@
 #include "config/DataFolder.h"
 #include "mainwindow/tovan.h"
 #include "platform/Clock.h"
+#include "platform/FileChooser.h"
 #include "platform/InstanceGuard.h"
 #include "platform/Launcher.h"
 #include "platform/Platform.h"
@@ -104,7 +105,8 @@ int main(int argc, char** argv) {
     TXdgAutostart startup;
     TMediaSoundPlayer sound;
     TDesktopLauncher launcher;
-    const TPlatform platform{&clock, &prompts, &tray, &startup, &sound, &launcher};
+    TQtFileChooser files;
+    const TPlatform platform{&clock, &prompts, &tray, &startup, &sound, &launcher, &files};
 
     TTovanForm form(platform, programDir, exeName);
     CloseOnSignals(form);
