@@ -10,6 +10,6 @@ enum class TLoadResult {
 };
 
 // Loads the database's file as start-up does: the current format, else the earlier versions'
-// format. More lines than the capacity are refused, not dropped. When neither reads, the database keeps the attempt that read more entries.
-// Throws TFileError when the file cannot be read.
+// format. More lines than the capacity are refused, not dropped. When neither reads, the database
+// keeps the attempt that read more entries. Throws TFileError when the file cannot be read.
 TLoadResult LoadOrImport(TTovanDatabase& database);

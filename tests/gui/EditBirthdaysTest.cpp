@@ -1,5 +1,6 @@
 #include "dialogs/EditBday2.h"
 
+#include "BirthdayListHelpers.h"
 #include "TempDir.h"
 #include "dialogs/addbd.h"
 #include "model/DatabaseClass.h"
@@ -23,31 +24,6 @@ static void PrintTo(const QString& text, std::ostream* os) {
 }
 
 namespace {
-
-// The entries in database order as "name;day;month;year" (month zero-based).
-QStringList Entries(const TTovanDatabase& database) {
-    QStringList entries;
-    for (int i = 0; i < database.Count(); ++i) {
-        std::string name;
-        int day = 0;
-        int month = 0;
-        int year = 0;
-        database.GetBirthday(i, name, day, month, year);
-        entries << QStringLiteral("%1;%2;%3;%4")
-                       .arg(QString::fromStdString(name))
-                       .arg(day)
-                       .arg(month)
-                       .arg(year);
-    }
-    return entries;
-}
-
-QStringList Rows(const QListWidget* list) {
-    QStringList rows;
-    for (int i = 0; i < list->count(); ++i)
-        rows << list->item(i)->text();
-    return rows;
-}
 
 // Answers the add/change form that the next action opens modally: `fill` types into it and
 // presses its buttons. A form left open afterwards is rejected, so no test can hang on it.

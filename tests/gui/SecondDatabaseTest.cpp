@@ -1,5 +1,6 @@
 #include "dialogs/EditBday2.h"
 
+#include "BirthdayListHelpers.h"
 #include "TempDir.h"
 #include "dialogs/addbd.h"
 #include "model/DatabaseClass.h"
@@ -22,30 +23,6 @@ namespace {
 const std::string kHeader = "!This file is generated automatically.\r\n"
                             "!You can add birthdays manually as well though.\r\n"
                             "!Look at the rest to see how it works\r\n";
-
-QStringList Entries(const TTovanDatabase& database) {
-    QStringList entries;
-    for (int i = 0; i < database.Count(); ++i) {
-        std::string name;
-        int day = 0;
-        int month = 0;
-        int year = 0;
-        database.GetBirthday(i, name, day, month, year);
-        entries << QStringLiteral("%1;%2;%3;%4")
-                       .arg(QString::fromStdString(name))
-                       .arg(day)
-                       .arg(month)
-                       .arg(year);
-    }
-    return entries;
-}
-
-QStringList Rows(const QListWidget* list) {
-    QStringList rows;
-    for (int i = 0; i < list->count(); ++i)
-        rows << list->item(i)->text();
-    return rows;
-}
 
 // Fills the add/change form that the next action opens modally and presses OK; a form still
 // open afterwards is rejected, so that no test hangs on it.
