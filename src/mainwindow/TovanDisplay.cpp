@@ -80,6 +80,7 @@ void TTovanForm::BuildDisplay() {
     ClearLines();
     const TDate today = Today();
     ShownDay = QStringLiteral("%1").arg(today.Day, 2, 10, QLatin1Char('0'));
+    ShownDate = QDate(today.Year, today.Month, today.Day);
     if (DisplayHidden) {
         FitToLines();
         return;

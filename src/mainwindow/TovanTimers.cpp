@@ -25,9 +25,10 @@ void TTovanForm::UpdateMinuutTimerTimer() {
     const QDateTime now = Platform.Clock->Now();
     if (now.time().toString(QStringLiteral("HH-mm-ss")).startsWith(QLatin1String("00-00")))
         BuildDisplay();
-    // Also catches a clock set forward or back: the lines follow within a minute.
+    // Also catches a clock set forward or back, by any number of days (the day of the month
+    // alone would miss a jump by whole months): the lines follow within a minute.
     const QString day = QStringLiteral("%1").arg(now.date().day(), 2, 10, QLatin1Char('0'));
-    if (day != ShownDay)
+    if (day != ShownDay || now.date() != ShownDate)
         BuildDisplay();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QMainWindow>
 #include <QString>
 #include <array>
@@ -183,6 +184,7 @@ private:
     bool ColourLines = false;
     bool DisplayHidden = false;
     QString ShownDay;
+    QDate ShownDate; // the whole date of the last build, for a clock set by a month or more
     QString KeyBuffer;
     QWidget* Lines = nullptr; // the client area that holds the lines
 

@@ -57,13 +57,14 @@ INSTANTIATE_TEST_SUITE_P(
         TMinuteCase{"ClockSetBack", QDateTime(QDate(2026, 12, 12), QTime(12, 0)),
                     QDateTime(QDate(2026, 12, 1), QTime(9, 0)), true,
                     "Today is Tuesday, December 1, 2026"},
-        // A month later on the same day of the month: only the midnight rule sees it.
+        // A month later on the same day of the month (a suspend, a changed date): the day
+        // number alone would not tell, the whole date does.
         TMinuteCase{"SameDayNumberAtMidnight", QDateTime(QDate(2026, 11, 13), QTime(12, 0)),
                     QDateTime(QDate(2026, 12, 13), QTime(0, 0, 5)), true,
                     "Today is Sunday, December 13, 2026"},
         TMinuteCase{"SameDayNumberAtNoon", QDateTime(QDate(2026, 11, 13), QTime(12, 0)),
-                    QDateTime(QDate(2026, 12, 13), QTime(12, 0)), false,
-                    "Today is Friday, November 13, 2026"}),
+                    QDateTime(QDate(2026, 12, 13), QTime(12, 0)), true,
+                    "Today is Sunday, December 13, 2026"}),
     [](const auto& info) { return std::string(info.param.Label); });
 
 TEST_F(MainWindowTest, FlagTurnsFromTheSecondFrameAndWrapsAfterTheTenth) {
