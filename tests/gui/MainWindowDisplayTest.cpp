@@ -335,3 +335,12 @@ TEST_F(MainWindowTest, NoLinesAtAllLeavesAnEmptyWindow) {
     EXPECT_TRUE(LineNames().isEmpty());
     EXPECT_EQ(Form->centralWidget()->size(), QSize(0, 0));
 }
+
+TEST_F(MainWindowTest, NamesShowAsTypedNeverAsMarkup) {
+    PrepareSecondStart(IniText(), TvdText("12;12;<b>Bo</b> & Co\r\n"));
+    Start();
+    const QLabel* line = Line("TovanLijst1");
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->textFormat(), Qt::PlainText);
+    EXPECT_EQ(line->text(), "12 December <b>Bo</b> & Co");
+}
