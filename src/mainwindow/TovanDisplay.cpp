@@ -61,7 +61,7 @@ template <typename F> void TTovanForm::ForEachLine(F f) const {
             f(line);
 }
 
-const TTeksten& TTovanForm::LoadLanguage(TTeksten& builtIn) {
+const TTeksten& TTovanForm::LoadLanguage() {
     try {
         Teksten->LoadLanguage(Settings.Language);
         return *Teksten;
@@ -70,13 +70,14 @@ const TTeksten& TTovanForm::LoadLanguage(TTeksten& builtIn) {
     }
     // A texts file that cannot be written or read: the texts a new file would hold still make
     // the lines.
-    builtIn.LoadLanguage(Settings.Language, /*createFile=*/false);
-    return builtIn;
+    if (!BuiltInTexts)
+        BuiltInTexts = std::make_unique<TTeksten>(std::string());
+    BuiltInTexts->LoadLanguage(Settings.Language, /*createFile=*/false);
+    return *BuiltInTexts;
 }
 
 void TTovanForm::BuildDisplay() {
-    TTeksten builtIn{std::string()};
-    const TTeksten& texts = LoadLanguage(builtIn);
+    const TTeksten& texts = LoadLanguage();
     ClearLines();
     const TDate today = Today();
     ShownDay = QStringLiteral("%1").arg(today.Day, 2, 10, QLatin1Char('0'));

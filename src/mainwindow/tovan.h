@@ -148,7 +148,7 @@ private:
     QAction* AddSeparator(QMenu* menu, const char* name);
 
     // The chosen language, or `builtIn` with the built-in texts when the texts file fails.
-    const TTeksten& LoadLanguage(TTeksten& builtIn);
+    const TTeksten& LoadLanguage();
     TLineLabel* AddLine(const TDisplayLine& line, int fontHeight);
     QFont LineFont(const TFontSettings& font) const;
     const TFontSettings& FontFor(TLineKind kind, int when) const;
@@ -160,6 +160,7 @@ private:
 
     TPlatform Platform;
     std::unique_ptr<TTeksten> Teksten;
+    std::unique_ptr<TTeksten> BuiltInTexts; // made only when the texts file fails
 
     // Start-up and shut-down.
     QString ExeName;
