@@ -13,6 +13,7 @@
 #include "config/TaalUnit.h"
 #include "config/TextFile.h"
 #include "dialogs/addbd.h"
+#include "dialogs/choosedate.h"
 #include "mainwindow/LineLabel.h"
 #include "mainwindow/TrayIcon.h"
 #include "platform/ColorConvert.h"
@@ -316,7 +317,17 @@ void TTovanForm::MenuChangeClick() {
 }
 
 void TTovanForm::MenuAftellenEditClick() {
-    // Opens the countdown date chooser once it exists.
+    const int n = MenuAftellenEdit->data().toInt();
+    if (n >= 1 && n <= 3) {
+        TCounterSettings& counter = Settings.Counters[n - 1];
+        TChooseDateForm form(Platform, this);
+        form.SetCounter(counter.Day, counter.Month, counter.Year, counter.Title, counter.Turn);
+        form.SetDatabase(Database);
+        // Reaches tovan.ini at the next save of the settings.
+        if (ShowModal(form) == QDialog::Accepted)
+            form.GetCounter(counter.Day, counter.Month, counter.Year, counter.Title, counter.Turn);
+    }
+    BuildDisplay();
 }
 
 void TTovanForm::MenuDeleteClick() {

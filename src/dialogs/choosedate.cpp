@@ -1,0 +1,138 @@
+#include "dialogs/choosedate.h"
+
+#include "dialogs/addbd.h"
+#include "platform/Clock.h"
+#include "ui_choosedate.h"
+
+#include <QDate>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QValidator>
+
+namespace {
+
+// tovan.ini gives back at most 2047 characters of a value; a longer title would come back cut.
+constexpr int kMaxTitleLength = 2047;
+
+bool IsControlChar(QChar c) {
+    return c.unicode() < 0x20 || c.unicode() == 0x7F;
+}
+
+QString WithoutControlChars(QString text) {
+    text.removeIf(IsControlChar);
+    return text;
+}
+
+// Drops control characters from what is typed or pasted, keeping the cursor on its character:
+// a title goes into one line of tovan.ini.
+class TTitleValidator final : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int& pos) const override {
+        int removedBeforeCursor = 0;
+        for (int i = 0; i < pos && i < input.size(); ++i)
+            if (IsControlChar(input.at(i)))
+                ++removedBeforeCursor;
+        input.removeIf(IsControlChar);
+        pos -= removedBeforeCursor;
+        return Acceptable;
+    }
+};
+
+// Just wide enough for `digits` digits, as the field's typing limit allows.
+void FitToDigits(QLineEdit* edit, int digits) {
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.lineWidth = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit);
+    const QMargins margins = edit->textMargins();
+    // A line edit keeps 2 pixels on each side of its text, and one more for the cursor.
+    const QSize text(edit->fontMetrics().horizontalAdvance(QString(digits, QLatin1Char('0'))) +
+                         margins.left() + margins.right() + 5,
+                     edit->fontMetrics().height());
+    edit->setFixedWidth(
+        edit->style()->sizeFromContents(QStyle::CT_LineEdit, &option, text, edit).width());
+}
+
+} // namespace
+
+int TChooseDateForm::NextOccurrenceYear(int day, int month, const QDate& today) {
+    const bool passed = month < today.month() || (month == today.month() && day < today.day());
+    return today.year() + (passed ? 1 : 0);
+}
+
+TChooseDateForm::TChooseDateForm(const TPlatform& platform, QWidget* parent)
+    : QDialog(parent), ShowModal([](QDialog& dialog) { return dialog.exec(); }),
+      FUi(std::make_unique<Ui::ChooseDateForm>()), FPlatform(platform) {
+    FUi->setupUi(this);
+    FUi->BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    FUi->BitBtn2->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    FitToDigits(FUi->DayEdit, FUi->DayEdit->maxLength());
+    FitToDigits(FUi->YearEdit, FUi->YearEdit->maxLength());
+    FUi->TitleEdit->setMaxLength(kMaxTitleLength);
+    FUi->TitleEdit->setValidator(new TTitleValidator(FUi->TitleEdit));
+
+    FUi->DayUD->setRange(1, 31);
+    FUi->DayUD->SetAssociate(FUi->DayEdit);
+    FUi->YearUD->setRange(0, 9999);
+    FUi->YearUD->SetAssociate(FUi->YearEdit);
+    SetDayAndMonth(1, -1);
+    FUi->YearUD->SetPosition(0);
+
+    // After SetAssociate, so that the spin positions follow the text before these run.
+    connect(FUi->DayEdit, &QLineEdit::textChanged, this, &TChooseDateForm::DayEditChange);
+    // `activated` comes from the user's choice only.
+    connect(FUi->MonthCB, &QComboBox::activated, this, &TChooseDateForm::MonthCBChange);
+    connect(FUi->SelectBDBut, &QPushButton::clicked, this, &TChooseDateForm::SelectBDButClick);
+    connect(FUi->BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+    connect(FUi->BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+TChooseDateForm::~TChooseDateForm() = default;
+
+void TChooseDateForm::SetCounter(int day, int month, int year, const std::string& title,
+                                 bool turn) {
+    SetDayAndMonth(day, month >= 1 && month <= 12 ? month - 1 : -1);
+    FUi->YearUD->SetPosition(year);
+    FUi->TitleEdit->setText(WithoutControlChars(QString::fromStdString(title)));
+    FUi->CTurnOnCounterDate->setChecked(turn);
+}
+
+void TChooseDateForm::SetDatabase(const TTovanDatabase& database) {
+    FDatabase = &database;
+}
+
+void TChooseDateForm::GetCounter(int& day, int& month, int& year, std::string& title,
+                                 bool& turn) const {
+    day = FUi->DayUD->Position();
+    month = FUi->MonthCB->currentIndex() + 1;
+    year = FUi->YearUD->Position();
+    title = FUi->TitleEdit->text().toStdString();
+    turn = FUi->CTurnOnCounterDate->isChecked();
+}
+
+void TChooseDateForm::SetDayAndMonth(int day, int month) {
+    FSettingDate = true;
+    FUi->DayUD->SetPosition(day);
+    FUi->MonthCB->setCurrentIndex(month);
+    FSettingDate = false;
+}
+
+void TChooseDateForm::LimitDay() {
+    const int length = TAddBirthdayForm::MonthLength(FUi->MonthCB->currentIndex());
+    if (FUi->DayUD->Position() > length)
+        FUi->DayUD->SetPosition(length);
+}
+
+void TChooseDateForm::DayEditChange() {
+    if (!FSettingDate && FUi->MonthCB->currentIndex() >= 0)
+        LimitDay();
+}
+
+void TChooseDateForm::MonthCBChange() {
+    if (!FSettingDate && FUi->DayUD->Position() > 0)
+        LimitDay();
+}
+
+void TChooseDateForm::SelectBDButClick() {
+    // Takes a person's next birthday once the birthday picker is in.
+}
