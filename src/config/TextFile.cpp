@@ -1,5 +1,6 @@
 #include "config/TextFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -114,6 +115,10 @@ bool IsValidUtf8(std::string_view s) {
     return true;
 }
 
+bool IsControlCharacter(char c) {
+    return static_cast<unsigned char>(c) < 0x20 || c == '\x7F';
+}
+
 } // namespace
 
 TFileError::TFileError(std::string message, std::string reason)
@@ -190,6 +195,26 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
             ++start;
     }
     return lines;
+}
+
+bool CutAtEndMark(std::string_view& text) {
+    const auto mark = text.find('\x1A');
+    if (mark == std::string_view::npos ||
+        text.find_first_not_of(" \t\r\n", mark + 1) == std::string_view::npos)
+        return true;
+    // The line that holds the mark is not whole.
+    const auto lineEnd = text.find_last_of("\r\n", mark);
+    text = text.substr(0, lineEnd == std::string_view::npos ? 0 : lineEnd + 1);
+    return false;
+}
+
+bool HasControlCharacter(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), IsControlCharacter);
+}
+
+std::string ControlCharactersToBlanks(std::string text) {
+    std::replace_if(text.begin(), text.end(), IsControlCharacter, ' ');
+    return text;
 }
 
 void WriteFileAtomic(const std::string& fileName, std::string_view contents) {

@@ -35,6 +35,22 @@ std::string ReadTextFile(const std::string& fileName);
 // text; a last line without an end is kept, an empty text has no lines.
 std::vector<std::string_view> SplitLines(std::string_view text);
 
+// A byte 26 (Ctrl-Z) ends a text file, but only blanks and line ends may follow it. When
+// anything else follows, the file was cut short there or a field held the byte: `text` is then
+// cut back to the end of the last whole line before the mark and the result is false, so that
+// the caller can refuse the file instead of dropping its rest unseen. Otherwise true, `text`
+// unchanged.
+bool CutAtEndMark(std::string_view& text);
+
+// True when the text holds a control character: U+0000 to U+001F or U+007F (line breaks, tab,
+// NUL and Ctrl-Z among them). Birthday names and countdown titles never hold one: the file
+// readers would split or end a line at some of them, and none of them belongs on the screen.
+// UTF-8 text needs no decoding for this: these bytes never occur inside a multi-byte character.
+bool HasControlCharacter(std::string_view text);
+
+// The text with each control character (as above) replaced by a blank.
+std::string ControlCharactersToBlanks(std::string text);
+
 // Replaces the file's contents in one step: a temporary file in the same folder, flushed and
 // synced, renamed over the old one. A symbolic link stays a link to its (rewritten) target and
 // the old file's permissions are kept. On failure the old file is left whole and

@@ -68,7 +68,9 @@ void TTovanDatabase::Clear() {
 bool TTovanDatabase::LoadFromFile() {
     if (!FileExists(FFileName))
         return true;
-    const std::string text = DecodeText(ReadFileBytes(FFileName));
+    const std::string decoded = DecodeText(ReadFileBytes(FFileName));
+    std::string_view text = decoded;
+    const bool whole = CutAtEndMark(text);
     FEntries.clear();
     TTovane entry;
     for (const std::string_view line : SplitLines(text)) {
@@ -79,14 +81,16 @@ bool TTovanDatabase::LoadFromFile() {
             !AddBirthday(entry.Name, entry.Day, entry.Month, entry.Year))
             return false;
     }
-    return true;
+    return whole;
 }
 
 bool TTovanDatabase::ImportOldFormat() {
-    const std::string text = DecodeText(ReadFileBytes(FFileName));
+    const std::string decoded = DecodeText(ReadFileBytes(FFileName));
+    std::string_view text = decoded;
+    const bool whole = CutAtEndMark(text);
     FEntries.clear();
     bool success = true;
-    bool full = false;
+    bool refused = false;
     for (std::string_view line : SplitLines(text)) {
         if (line.empty() || line.front() == '!' || line.front() == '\f')
             continue;
@@ -114,11 +118,12 @@ bool TTovanDatabase::ImportOldFormat() {
                 name.assign(item);
             }
             success = day.Ok && yearOk;
+            // A refused name fails the import wherever it stands, not only as the last one.
             if (success && !AddBirthday(std::string(TrimBlanks(name)), day.Value, month - 1, year))
-                full = true;
+                refused = true;
         }
     }
-    return success && !full;
+    return success && !refused && whole;
 }
 
 void TTovanDatabase::SaveToFile() const {
@@ -143,18 +148,23 @@ std::string TTovanDatabase::FileText() const {
     return out;
 }
 
+bool TTovanDatabase::IsValidName(const std::string& name) {
+    return name.find(';') == std::string::npos && !HasControlCharacter(name);
+}
+
 bool TTovanDatabase::AddBirthday(const std::string& name, int day, int month, int year) {
-    if (Count() >= Capacity)
+    if (Count() >= Capacity || !IsValidName(name))
         return false;
     FEntries.push_back(TTovane{name, day, month, year});
     return true;
 }
 
-void TTovanDatabase::ChangeBirthday(int index, const std::string& name, int day, int month,
+bool TTovanDatabase::ChangeBirthday(int index, const std::string& name, int day, int month,
                                     int year) {
-    if (index < 0 || index >= Count())
-        return;
+    if (index < 0 || index >= Count() || !IsValidName(name))
+        return false;
     FEntries[static_cast<std::size_t>(index)] = TTovane{name, day, month, year};
+    return true;
 }
 
 bool TTovanDatabase::DeleteBirthday(int index) {

@@ -31,21 +31,28 @@ public:
     const std::string& GetProgramDir() const { return FProgramDir; }
 
     // Missing file: true, entries unchanged. Otherwise the entries are replaced by the lines
-    // before the first malformed one; false when a line is malformed or the file holds more
-    // than Capacity entries (then Count() == Capacity and the rest is not taken).
+    // before the first malformed one; false when a line is malformed (a name that IsValidName
+    // refuses included), when text follows a byte 26 (see CutAtEndMark), or when the file holds
+    // more than Capacity entries (then Count() == Capacity and the rest is not taken).
     bool LoadFromFile();
     // The earlier versions' "Month,day:name (year),name" format. True when the last line that
-    // is not skipped loaded whole (or every line was skipped) and no entry was refused for lack
-    // of room.
+    // is not skipped loaded whole (or every line was skipped), no entry was refused (no room, or
+    // a name that IsValidName refuses) and nothing follows a byte 26.
     bool ImportOldFormat();
     // Writes the whole database in one atomic replace.
     void SaveToFile() const;
     // The .tvd text SaveToFile writes.
     std::string FileText() const;
 
-    // Appends an entry; false (and nothing added) when the database is full.
+    // True when a name can be stored: it holds no ";" and no control character
+    // (HasControlCharacter), since a .tvd line could not carry it back.
+    static bool IsValidName(const std::string& name);
+    // Appends an entry; false (and nothing added) when the database is full or the name is not
+    // valid.
     bool AddBirthday(const std::string& name, int day, int month, int year);
-    void ChangeBirthday(int index, const std::string& name, int day, int month, int year);
+    // Overwrites the entry at `index`; false (and nothing changed) when there is no such entry
+    // or the name is not valid.
+    bool ChangeBirthday(int index, const std::string& name, int day, int month, int year);
     bool DeleteBirthday(int index);
     bool GetBirthday(int index, std::string& name, int& day, int& month, int& year) const;
     std::string GetName(int index) const;

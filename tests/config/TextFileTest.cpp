@@ -74,6 +74,63 @@ TEST(SplitLinesTest, EndsLinesAtCrLfCrOrLfAndStopsAtCtrlZ) {
     }
 }
 
+TEST(CutAtEndMarkTest, OnlyBlanksAndLineEndsMayFollowCtrlZ) {
+    struct TCase {
+        const char* Label;
+        std::string Text;
+        bool Whole;
+        std::string Kept;
+    } const cases[] = {
+        {"no mark", "a\r\nb", true, "a\r\nb"},
+        {"mark at the end", "a\r\nb\r\n\x1A", true, "a\r\nb\r\n\x1A"},
+        {"mark after the last line", "a\x1A", true, "a\x1A"},
+        {"then CR LF, blanks and a tab", "a\r\n\x1A\r\n \t\n\r", true, "a\r\n\x1A\r\n \t\n\r"},
+        {"only a mark", "\x1A", true, "\x1A"},
+
+        {"then a line", "a\r\n\x1A\r\nb\r\n", false, "a\r\n"},
+        {"then a second mark", "a\r\n\x1A\x1A", false, "a\r\n"},
+        {"then NUL", std::string("a\n\x1A\n\0", 5), false, "a\n"},
+        {"inside a line", "a\r\nb\032c\r\nd", false, "a\r\n"},
+        {"inside a line after a lone CR", "a\rb\032c", false, "a\r"},
+        {"inside the first line", "b\032c", false, ""},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Label);
+        std::string_view text = c.Text;
+        EXPECT_EQ(CutAtEndMark(text), c.Whole);
+        EXPECT_EQ(text, c.Kept);
+    }
+}
+
+TEST(ControlCharacterTest, FindsAndBlanksC0ControlsAndDelOnly) {
+    struct TCase {
+        const char* Label;
+        std::string Text;
+        bool Has;
+        std::string Blanked;
+    } const cases[] = {
+        {"plain", "Anna Smit", false, "Anna Smit"},
+        {"empty", "", false, ""},
+        {"accents and 4-byte characters", "Zo\xC3\xAB \xF0\x9F\x8E\x82", false,
+         "Zo\xC3\xAB \xF0\x9F\x8E\x82"},
+        {"C1 character U+0085", "a\xC2\x85", false, "a\xC2\x85"},
+        {"blank and tilde", " ~", false, " ~"},
+
+        {"line break", "a\nb", true, "a b"},
+        {"CR LF", "a\r\nb", true, "a  b"},
+        {"tab", "\ta", true, " a"},
+        {"NUL", std::string("a\0b", 3), true, "a b"},
+        {"Ctrl-Z", "a\x1A", true, "a "},
+        {"unit separator", "\x1F", true, " "},
+        {"DEL", "\x7F", true, " "},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Label);
+        EXPECT_EQ(HasControlCharacter(c.Text), c.Has);
+        EXPECT_EQ(ControlCharactersToBlanks(c.Text), c.Blanked);
+    }
+}
+
 TEST(TextWidthTest, CountsCharactersNotBytes) {
     const std::string cake = "\xF0\x9F\x8E\x82"; // one 4-byte character
     const std::string e = "\xC3\xA9";

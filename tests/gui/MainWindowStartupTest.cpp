@@ -258,6 +258,9 @@ INSTANTIATE_TEST_SUITE_P(
         TUnreadableCase{"BrokenLine", TvdText("12;24;Eve;1990\r\nx;5;Carl\r\n12;24;Hidden\r\n"),
                         false, 1},
         TUnreadableCase{"CopyInTheWay", TvdText("12;24;Eve;1990\r\nx;5;Carl\r\n"), true, 1},
+        // Written by a version that let a pasted Ctrl-Z into a name: the rest is not dropped.
+        TUnreadableCase{"CtrlZInAName",
+                        TvdText("12;24;Eve;1990\r\n3;7;Be\032rt\r\n12;24;Hidden\r\n"), false, 1},
         TUnreadableCase{"MoreThanCapacity", ManyEntries(1001), false, 1000}),
     [](const auto& info) { return std::string(info.param.Label); });
 

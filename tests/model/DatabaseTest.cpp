@@ -118,6 +118,9 @@ TEST_F(DatabaseTest, LineFieldsFollowTheIntegerRule) {
         {"year with more fields", "3;7;Bert;1980;x", false, {}},
         {"month beyond 32 bits", "2147483648;1;X", false, {}},
         {"day beyond 32 bits", "1;-2147483649;X", false, {}},
+        {"tab in the name", "1;2;A\tB", false, {}},
+        {"escape in the name", "1;2;\x1B[31m", false, {}},
+        {"DEL in the name", "1;2;A\x7F", false, {}},
         {"smallest month has no zero-based value", "-2147483648;1;X", false, {}},
     };
     for (const Row& row : rows) {
@@ -142,7 +145,8 @@ TEST_F(DatabaseTest, FixtureFilesLoad) {
         {"tvd-comments.tvd", true, {{"New Year", 1, 0, 0}}},
         {"tvd-unix-lines.tvd", true, annaBert},
         {"tvd-cr-only.tvd", true, annaBert},
-        {"tvd-ctrl-z.tvd", true, annaBert},
+        // The earlier versions' end-of-file mark.
+        {"tvd-ctrl-z-at-end.tvd", true, annaBert},
         {"tvd-windows-1252.tvd",
          true,
          {{"Zo\xC3\xAB", 7, 2, 0}, {"\xE2\x82\xAC Fund", 1, 3, 1999}}},
@@ -150,7 +154,10 @@ TEST_F(DatabaseTest, FixtureFilesLoad) {
         // The third line is valid but comes after the bad one.
         {"tvd-broken-second-line.tvd", false, {{"Anna", 25, 11, 1980}}},
         {"tvd-no-semicolons.txt", false, {}},
-        {"tvd-nul-bytes.tvd", false, {{std::string("A\0B", 3), 2, 0, 0}}},
+        // A name holding NUL is refused like any other malformed line.
+        {"tvd-nul-bytes.tvd", false, {}},
+        // Text after the mark is not dropped unseen.
+        {"tvd-ctrl-z-then-text.tvd", false, annaBert},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.File);
@@ -158,6 +165,77 @@ TEST_F(DatabaseTest, FixtureFilesLoad) {
         Db.SetFileName(DataFile(row.File));
         EXPECT_EQ(Db.LoadFromFile(), row.Ok);
         EXPECT_EQ(Entries(Db), row.Entries);
+    }
+}
+
+// A byte 26 ends the file; anything but blanks and line ends after it means the file was cut
+// there or a name held the byte, and the load must say so instead of dropping the rest.
+TEST_F(DatabaseTest, CtrlZEndsTheFileOnlyWhenNothingFollows) {
+    const TTovane anna = {"Anna", 25, 11, 1980};
+    const TTovane bert = {"Bert", 7, 2, 0};
+    struct Row {
+        const char* Label;
+        std::string Lines; // after the header
+        bool Ok;
+        std::vector<TTovane> Entries;
+    };
+    const Row rows[] = {
+        {"at the end", "12;25;Anna;1980\r\n3;7;Bert\r\n\x1A", true, {anna, bert}},
+        {"right after the last line", "12;25;Anna;1980\r\n3;7;Bert\x1A", true, {anna, bert}},
+        {"followed by CR LF and blanks", "3;7;Bert\r\n\x1A\r\n  \r\n\t\n", true, {bert}},
+
+        {"followed by a line", "3;7;Bert\r\n\x1A\r\n12;25;Anna;1980\r\n", false, {bert}},
+        {"followed by one letter", "3;7;Bert\r\n\032x", false, {bert}},
+        {"followed by a second mark", "3;7;Bert\r\n\x1A\x1A", false, {bert}},
+        // The line that holds the mark is cut, so it is not taken either.
+        {"inside a name", "12;25;Anna;1980\r\n3;7;Be\032rt\r\n4;4;Carl\r\n", false, {anna}},
+        {"inside the first line", "3;7;Be\032rt", false, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Label);
+        EXPECT_EQ(LoadText(kHeader + row.Lines), row.Ok);
+        EXPECT_EQ(Entries(Db), row.Entries);
+    }
+}
+
+// A name must come back from the file as it went in: no ";" and no control character.
+TEST_F(DatabaseTest, AddAndChangeRefuseNamesALineCannotCarry) {
+    const std::pair<const char*, std::string> accepted[] = {
+        {"plain", "Anna"},
+        {"empty", ""},
+        {"blanks", "  two  words "},
+        {"commas, colons", "Smit, J.: Jan"},
+        {"accents", "Zo\xC3\xAB"},
+        {"4-byte character", "\xF0\x9F\x8E\x82"},
+        {"C1 character from Windows-1252", "\xC2\x81"},
+    };
+    const std::pair<const char*, std::string> refused[] = {
+        {"line break", "Anna\nBert"}, {"CR", "Anna\r"},       {"CR LF", "Anna\r\nBert"},
+        {"tab", "Anna\tBert"},        {"Ctrl-Z", "Be\032rt"}, {"NUL", std::string("A\0B", 3)},
+        {"unit separator", "\x1F"},   {"DEL", "Anna\x7F"},    {"semicolon", "An;na"},
+    };
+    Db.SetFileName(Dir.File("tovan.tvd"));
+    for (const auto& [label, name] : accepted) {
+        SCOPED_TRACE(label);
+        EXPECT_TRUE(TTovanDatabase::IsValidName(name));
+        Db.Clear();
+        EXPECT_TRUE(Db.AddBirthday("Before", 1, 0, 0));
+        EXPECT_TRUE(Db.AddBirthday(name, 2, 1, 1990));
+        EXPECT_TRUE(Db.ChangeBirthday(0, name, 3, 2, 0));
+        Db.SaveToFile();
+        TTovanDatabase again;
+        again.SetFileName(Dir.File("tovan.tvd"));
+        EXPECT_TRUE(again.LoadFromFile());
+        EXPECT_EQ(Entries(again), (std::vector<TTovane>{{name, 3, 2, 0}, {name, 2, 1, 1990}}));
+    }
+    for (const auto& [label, name] : refused) {
+        SCOPED_TRACE(label);
+        EXPECT_FALSE(TTovanDatabase::IsValidName(name));
+        Db.Clear();
+        EXPECT_TRUE(Db.AddBirthday("Before", 1, 0, 0));
+        EXPECT_FALSE(Db.AddBirthday(name, 2, 1, 1990));
+        EXPECT_FALSE(Db.ChangeBirthday(0, name, 3, 2, 0));
+        EXPECT_EQ(Entries(Db), (std::vector<TTovane>{{"Before", 1, 0, 0}}));
     }
 }
 
@@ -232,11 +310,11 @@ TEST_F(DatabaseTest, IndexOperationsRefuseOutOfRange) {
         EXPECT_EQ(day, -1);
         EXPECT_EQ(Db.GetName(bad), "");
         EXPECT_FALSE(Db.DeleteBirthday(bad));
-        Db.ChangeBirthday(bad, "X", 1, 1, 1);
+        EXPECT_FALSE(Db.ChangeBirthday(bad, "X", 1, 1, 1));
         EXPECT_EQ(Db.Count(), 3);
     }
 
-    Db.ChangeBirthday(1, "Berta", 8, 3, 1990);
+    EXPECT_TRUE(Db.ChangeBirthday(1, "Berta", 8, 3, 1990));
     EXPECT_TRUE(Db.DeleteBirthday(0));
     EXPECT_EQ(Entries(Db), (std::vector<TTovane>{{"Berta", 8, 3, 1990}, {"Carl", 1, 0, 1999}}));
     EXPECT_TRUE(Db.DeleteBirthday(1));
@@ -377,6 +455,11 @@ TEST_F(DatabaseTest, EarlierFormatLines) {
         {"one character after the year", "April,1:Bo(1965)x", true, {{"Box", 1, 3, 1965}}},
         {"bad line before a good one", "April,x:Ann\r\nMay,2:Bob", true, {{"Bob", 2, 4, 0}}},
         {"good line before a bad one", "May,2:Bob\r\nApril,x:Ann", false, {{"Bob", 2, 4, 0}}},
+        // A name the .tvd file could not carry fails the import, also when it is not the last.
+        {"tab inside a name", "May,2:Bo\tb,Ann", false, {{"Ann", 2, 4, 0}}},
+        {"semicolon in a name", "May,2:Ann;Bob", false, {}},
+        {"Ctrl-Z at the end", "May,2:Bob\r\n\x1A\r\n", true, {{"Bob", 2, 4, 0}}},
+        {"Ctrl-Z inside a name", "May,2:Bob\r\nMay,3:Ca\032rl,Dora\r\n", false, {{"Bob", 2, 4, 0}}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.Label);
