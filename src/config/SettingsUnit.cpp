@@ -19,7 +19,15 @@ using TTextField = std::string& (*)(TSettings&);
 using TNumberField = int& (*)(TSettings&);
 using TByteField = std::uint8_t& (*)(TSettings&);
 using TBoolField = bool& (*)(TSettings&);
-using TField = std::variant<TTextField, TNumberField, TByteField, TBoolField>;
+// A text shown in a line of the window: read and written without control characters.
+struct TTitleField {
+    TTextField Text;
+};
+using TField = std::variant<TTextField, TTitleField, TNumberField, TByteField, TBoolField>;
+
+constexpr TTitleField AsTitle(TTextField field) {
+    return {field};
+}
 
 #define FIELD(member) +[](TSettings& s) -> decltype(auto) { return (s.member); }
 
@@ -77,19 +85,19 @@ constexpr TKey kKeys[] = {
     {"counter 1 settings", "maand", Value(1), FIELD(Counters[0].Month)},
     {"counter 1 settings", "jaar", YearPlus(1), FIELD(Counters[0].Year)},
     {"counter 1 settings", "turn", Value(1), FIELD(Counters[0].Turn)},
-    {"counter 1 settings", "title", YearPlus(1, "the year "), FIELD(Counters[0].Title)},
+    {"counter 1 settings", "title", YearPlus(1, "the year "), AsTitle(FIELD(Counters[0].Title))},
 
     {"counter 2 settings", "dag", Value(25), FIELD(Counters[1].Day)},
     {"counter 2 settings", "maand", Value(12), FIELD(Counters[1].Month)},
     {"counter 2 settings", "jaar", YearPlus(0), FIELD(Counters[1].Year)},
     {"counter 2 settings", "turn", Value(1), FIELD(Counters[1].Turn)},
-    {"counter 2 settings", "title", Value("Christmas"), FIELD(Counters[1].Title)},
+    {"counter 2 settings", "title", Value("Christmas"), AsTitle(FIELD(Counters[1].Title))},
 
     {"counter 3 settings", "dag", Value(1), FIELD(Counters[2].Day)},
     {"counter 3 settings", "maand", Value(1), FIELD(Counters[2].Month)},
     {"counter 3 settings", "jaar", YearPlus(1), FIELD(Counters[2].Year)},
     {"counter 3 settings", "turn", Value(0), FIELD(Counters[2].Turn)},
-    {"counter 3 settings", "title", YearPlus(1, "the year "), FIELD(Counters[2].Title)},
+    {"counter 3 settings", "title", YearPlus(1, "the year "), AsTitle(FIELD(Counters[2].Title))},
 
     {"traybar settings", "systemtray", Value(1), FIELD(SystemTray)},
     {"traybar settings", "hide birthdays", Value(0), FIELD(HideBirthdays)},
@@ -157,6 +165,9 @@ void LoadKey(const TIniFile& ini, const TKey& key, int year, TSettings& settings
     const TDefault& def = key.Default;
     if (const auto* text = std::get_if<TTextField>(&key.Field))
         (*text)(settings) = ini.ReadString(key.Section, key.Name, DefaultText(def, year));
+    else if (const auto* title = std::get_if<TTitleField>(&key.Field))
+        title->Text(settings) = ControlCharactersToBlanks(
+            ini.ReadString(key.Section, key.Name, DefaultText(def, year)));
     else if (const auto* number = std::get_if<TNumberField>(&key.Field))
         (*number)(settings) = ini.ReadInteger(key.Section, key.Name, DefaultNumber(def, year));
     else if (const auto* byte = std::get_if<TByteField>(&key.Field))
@@ -183,6 +194,9 @@ std::string QuotedIfNeeded(const std::string& text) {
 void SaveKey(TIniFile& ini, const TKey& key, TSettings& settings) {
     if (const auto* text = std::get_if<TTextField>(&key.Field))
         ini.WriteString(key.Section, key.Name, QuotedIfNeeded((*text)(settings)));
+    else if (const auto* title = std::get_if<TTitleField>(&key.Field))
+        ini.WriteString(key.Section, key.Name,
+                        QuotedIfNeeded(ControlCharactersToBlanks(title->Text(settings))));
     else if (const auto* number = std::get_if<TNumberField>(&key.Field))
         ini.WriteInteger(key.Section, key.Name, (*number)(settings));
     else if (const auto* byte = std::get_if<TByteField>(&key.Field))
@@ -370,7 +384,7 @@ void ImportOldSettings(TSettings& settings, const TDate& today, const std::strin
     in.FindMarker("*counter settings*");
     in.Date(settings.Counters[0]);
     settings.Counters[0].Turn = in.Line() == "Turn on counterdate: yes";
-    settings.Counters[0].Title = in.Line();
+    settings.Counters[0].Title = ControlCharactersToBlanks(in.Line());
 
     in.FindMarker("*traybar/hide birthdays/seconds/days*");
     settings.SystemTray = flag();

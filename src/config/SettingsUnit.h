@@ -30,6 +30,8 @@ struct TCounterSettings {
     int Month = 0; // 1..12
     int Year = 0;
     bool Turn = false;
+    // Never holds a control character: loading and saving turn each into a blank, and a dialog
+    // that takes a title refuses one (HasControlCharacter in config/TextFile.h).
     std::string Title;
 };
 

@@ -348,6 +348,35 @@ TEST_F(SettingsUnitTest, RoundTripKeepsEveryField) {
     EXPECT_EQ(Dir.Read("tovan.ini"), firstSave) << "a second save changes nothing";
 }
 
+// A title is shown in a line of the window and written as one INI line, so it never carries a
+// control character, wherever it comes from: each becomes a blank.
+TEST_F(SettingsUnitTest, TitlesNeverCarryControlCharacters) {
+    using namespace std::string_literals;
+    Dir.Write("tovan.ini", "[counter 1 settings]\r\ntitle=Sinter\tklaas\r\n"
+                           "[counter 2 settings]\r\ntitle=A\0B\r\n"
+                           "[counter 3 settings]\r\ntitle=\"\x7F\x1B\"\r\n"s);
+    TSettings loaded;
+    LoadSettings(loaded, kToday, File, /*writeBack=*/false);
+    EXPECT_EQ(loaded.Counters[0].Title, "Sinter klaas");
+    EXPECT_EQ(loaded.Counters[1].Title, "A B");
+    EXPECT_EQ(loaded.Counters[2].Title, "  ");
+
+    TSettings saved = Unusual();
+    saved.Counters[0].Title = "Summer\r\nholiday";
+    saved.Counters[1].Title = "Sint\x1A";
+    saved.Counters[2].Title = "\0tab\t"s;
+    SaveSettings(saved, File);
+    const std::string text = Dir.Read("tovan.ini");
+    EXPECT_EQ(SplitLines(text).size(), 12u + 66u) << "no line was split";
+    EXPECT_NE(text.find("title=Summer  holiday\r\n"), std::string::npos);
+    EXPECT_NE(text.find("title=\"Sint \"\r\n"), std::string::npos);
+    EXPECT_NE(text.find("title=\" tab \"\r\n"), std::string::npos);
+    LoadSettings(loaded, kToday, File, /*writeBack=*/false);
+    EXPECT_EQ(loaded.Counters[0].Title, "Summer  holiday");
+    EXPECT_EQ(loaded.Counters[1].Title, "Sint ");
+    EXPECT_EQ(loaded.Counters[2].Title, " tab ");
+}
+
 TEST_F(SettingsUnitTest, OffScreenLeftIsSavedAs400) {
     TSettings settings = Unusual();
     settings.Left = -5000;
@@ -535,6 +564,16 @@ TEST(ImportOldSettingsTest, ReadsEveryGroupAndKeepsWhatTheFormatLacks) {
     TSettings imported = BeforeImport();
     ImportOldSettings(imported, kToday, Fixture("settings-old-full.ini"));
     ExpectSameSettings(imported, ImportedFull());
+}
+
+TEST(ImportOldSettingsTest, TheTitleLineLosesItsControlCharacters) {
+    using namespace std::string_literals;
+    TTempDir dir;
+    dir.Write("tovan.ini", ReplaceAll(ReadFileBytes(Fixture("settings-old-full.ini")),
+                                      "de la musique", "de\tla\0musique"s));
+    TSettings imported = BeforeImport();
+    ImportOldSettings(imported, kToday, dir.File("tovan.ini"));
+    EXPECT_EQ(imported.Counters[0].Title, "F\xC3\xAAte de la musique");
 }
 
 TEST(ImportOldSettingsTest, AnyLineEndsGiveTheSameResult) {
