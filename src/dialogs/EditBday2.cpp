@@ -243,10 +243,9 @@ bool TEditBirthdays2::ChangeOn(TSide& side) {
     else
         form = std::make_unique<TAddBirthdayForm>(FPrompts, this);
     form->exec();
-    const bool changed = form->Accepted();
-    if (changed)
-        database.ChangeBirthday(index, form->ResultName(), form->ResultDay(), form->ResultMonth(),
-                                form->ResultYear());
+    const bool changed =
+        form->Accepted() && database.ChangeBirthday(index, form->ResultName(), form->ResultDay(),
+                                                    form->ResultMonth(), form->ResultYear());
     form.reset();
 
     // The row number stays, even when the changed name now sorts elsewhere.

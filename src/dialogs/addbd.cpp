@@ -1,6 +1,7 @@
 #include "dialogs/addbd.h"
 
 #include "config/NumberRule.h"
+#include "config/TextFile.h"
 #include "platform/Prompts.h"
 #include "ui_addbd.h"
 
@@ -74,6 +75,9 @@ QString TAddBirthdayForm::InputFault() const {
     // The .tvd file separates the year from the name with ";".
     if (name.contains(QLatin1Char(';')))
         return QStringLiteral("Character: `;` not allowed!");
+    // A pasted line break or Ctrl-Z would split or end the name's line in the file.
+    if (HasControlCharacter(name.toStdString()))
+        return QStringLiteral("Line breaks, tabs and other control characters not allowed!");
     if (!day.Ok)
         return QStringLiteral("Day should be a number");
     if (day.Value < 1 || day.Value > FMaxDay)

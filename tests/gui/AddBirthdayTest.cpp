@@ -3,10 +3,12 @@
 #include "support/FakePlatform.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <ostream>
@@ -209,6 +211,57 @@ TEST_F(AddBirthdayTest, OkHandsBackTheValuesAsTyped) {
         EXPECT_EQ(Form->ResultDay(), c.resultDay);
         EXPECT_EQ(Form->ResultMonth(), c.month);
         EXPECT_EQ(Form->ResultYear(), c.resultYear);
+    }
+}
+
+// Keys cannot put a control character into the name (Tab moves on, Ctrl+Z undoes), but the
+// clipboard can, and so can a caller's preset.
+TEST_F(AddBirthdayTest, ControlCharactersInTheNameAreRefusedAndKeptForCorrection) {
+    const QString refused = "Line breaks, tabs and other control characters not allowed!";
+    struct {
+        const char* label;
+        std::string preset; // the name the form opens with
+        QString typed;      // typed after it
+        QString pasted;     // then pasted at the end
+        QString message;
+    } const cases[] = {
+        {"pasted line break", "", "Anna", "\nBert", refused},
+        {"pasted CR LF", "", "Anna", "\r\nBert\r\n", refused},
+        {"pasted tab", "", "Anna", "\tBert", refused},
+        {"pasted Ctrl-Z", "", "Anna", "\x1A", refused},
+        {"pasted NUL", "", "An", QString(QChar(0)) + "na", refused},
+        {"pasted DEL", "", "Anna", "\x7F", refused},
+        {"pasted unit separator", "", "", "\x1F", refused},
+        {"only a line break", "", "", "\n", refused},
+        {"semicolon is named first", "", "A;", "\nB", "Character: `;` not allowed!"},
+        {"preset with a line break", "Anna\nBert", "", "", refused},
+        {"preset with Ctrl-Z", "Be\x1Art", "", "", refused},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        Prompts.Asked.clear();
+        OpenPreset(c.preset, 5, 2, 0);
+        QLineEdit* name = Edit("NameEdit");
+        QTest::keyClicks(name, c.typed);
+        if (!c.pasted.isEmpty()) {
+            QApplication::clipboard()->setText(c.pasted);
+            QTest::keyClick(name, Qt::Key_V, Qt::ControlModifier);
+        }
+        const QString entered = name->text();
+        ASSERT_EQ(entered, QString::fromStdString(c.preset) + c.typed + c.pasted);
+        ClickOk();
+        EXPECT_EQ(Prompts.Texts(), QStringList{c.message});
+        EXPECT_FALSE(Form->Accepted());
+        EXPECT_TRUE(Form->isVisible());
+        EXPECT_EQ(name->text(), entered) << "kept for correction";
+
+        // Corrected in place, the same form accepts it.
+        QString corrected = entered;
+        corrected.remove(QRegularExpression("[\\x00-\\x1F\\x7F;]"));
+        name->setText(corrected.isEmpty() ? "X" : corrected);
+        ClickOk();
+        EXPECT_TRUE(Form->Accepted());
+        EXPECT_EQ(Form->ResultName(), name->text().toStdString());
     }
 }
 

@@ -7,6 +7,7 @@
 #include "support/FakePlatform.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -501,6 +502,54 @@ TEST_F(SecondDatabaseTest, FailedWritesKeepTheChangesOpen) {
     Dialog->close();
     EXPECT_FALSE(Dialog->isVisible());
     EXPECT_EQ(Dialog->result(), QDialog::Rejected);
+}
+
+TEST_F(SecondDatabaseTest, ControlCharactersNeitherLoadNorEnterTheSecondFile) {
+    Open();
+    // A file holding what a name may not hold is refused as a whole, not cut short.
+    const std::pair<const char*, std::string> refused[] = {
+        {"tab in a name", "1;1;An\tna\r\n"},
+        {"Ctrl-Z in a name", "1;1;Be\032rt\r\n2;2;Carl\r\n"},
+        {"text after Ctrl-Z", "1;1;Anna\r\n\x1A\r\n2;2;Carl\r\n"},
+    };
+    for (const auto& [label, lines] : refused) {
+        SCOPED_TRACE(label);
+        Fake.Prompts.Asked.clear();
+        Home.Write("other.tvd", kHeader + lines);
+        Fake.Files.Answers << QString::fromStdString(Home.File("other.tvd"));
+        Dialog->OpenButClick();
+        EXPECT_EQ(Fake.Prompts.Texts(), QStringList{"That is not a correct database"});
+        ExpectOneDatabaseMode();
+    }
+    // A file that ends in Ctrl-Z opens as it always did.
+    Fake.Prompts.Asked.clear();
+    OpenSecond("other.tvd", "1;1;Anna\r\n\x1A");
+    EXPECT_EQ(Rows(List(2)), QStringList{"Anna"});
+
+    // A name pasted with a line break stops at the form; the second file does not change.
+    bool opened = false;
+    QTimer::singleShot(0, [&opened] {
+        auto* form = qobject_cast<TAddBirthdayForm*>(QApplication::activeModalWidget());
+        if (form == nullptr)
+            return;
+        opened = true;
+        QApplication::clipboard()->setText("Dora\nEve");
+        QTest::keyClick(form->findChild<QLineEdit*>("NameEdit"), Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClicks(form->findChild<QLineEdit*>("DayEdit"), "4");
+        auto* month = form->findChild<QComboBox*>("MonthEdit");
+        month->setCurrentIndex(3);
+        Q_EMIT month->activated(3);
+        QTest::mouseClick(form->findChild<QPushButton*>("BitBtn1"), Qt::LeftButton);
+        if (form->isVisible())
+            form->reject();
+    });
+    QTest::mouseClick(Button("Add2"), Qt::LeftButton);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(Fake.Prompts.Texts(),
+              QStringList{"Line breaks, tabs and other control characters not allowed!"});
+    EXPECT_EQ(Entries(*Dialog->Database2()), QStringList{"Anna;1;0;0"});
+    EXPECT_FALSE(Dialog->SecondChanged());
+    EXPECT_FALSE(Button("Save2But")->isEnabled());
 }
 
 TEST_F(SecondDatabaseTest, CancelAfterCopyingLeavesTheMainDatabaseButKeepsWhatWasSaved) {
