@@ -335,7 +335,8 @@ void TEditBirthdays2::OpenButClick() {
         CloseSecond();
         return;
     }
-    const QString fileName = FFiles.OpenFileName(this, QString(), FileFilter());
+    // A name that does not exist yet opens as a new, empty database under that name.
+    const QString fileName = FFiles.OpenOrNewFileName(this, QString(), FileFilter());
     RestoreProgramDir();
     if (!fileName.isEmpty()) {
         auto database = std::make_unique<TTovanDatabase>();

@@ -11,6 +11,10 @@ public:
     virtual ~TFileChooser() = default;
     virtual QString OpenFileName(QWidget* parent, const QString& caption,
                                  const QString& filter) = 0;
+    // An Open dialog that also takes the name of a file that does not exist yet, for callers
+    // that open such a name as a new, empty file.
+    virtual QString OpenOrNewFileName(QWidget* parent, const QString& caption,
+                                      const QString& filter) = 0;
     // Does not ask about overwriting an existing file: the caller asks its own question.
     virtual QString SaveFileName(QWidget* parent, const QString& caption,
                                  const QString& filter) = 0;
@@ -20,5 +24,7 @@ public:
 class TQtFileChooser final : public TFileChooser {
 public:
     QString OpenFileName(QWidget* parent, const QString& caption, const QString& filter) override;
+    QString OpenOrNewFileName(QWidget* parent, const QString& caption,
+                              const QString& filter) override;
     QString SaveFileName(QWidget* parent, const QString& caption, const QString& filter) override;
 };

@@ -141,7 +141,8 @@ TEST_F(SecondDatabaseTest, OpenShowsTheSecondFileBesideTheFirst) {
     OpenSecond("other.tvd", "5;9;zoe;1990\r\n1;1;Bert\r\n");
     ExpectTwoDatabaseMode();
     ASSERT_EQ(Fake.Files.Asked.size(), 1);
-    EXPECT_EQ(Fake.Files.Asked[0].Kind, "open");
+    // The chooser also takes a name that does not exist yet.
+    EXPECT_EQ(Fake.Files.Asked[0].Kind, "open or new");
     EXPECT_EQ(Fake.Files.Asked[0].Caption, "");
     EXPECT_EQ(Fake.Files.Asked[0].Filter, "Tovan Database (*.tvd);;All files (*)");
     EXPECT_EQ(CurrentDir(), Home.Path());

@@ -118,7 +118,7 @@ public:
 class TFakeFileChooser final : public TFileChooser {
 public:
     struct TAsked {
-        QString Kind; // "open" or "save"
+        QString Kind; // "open", "open or new" or "save"
         QString Caption;
         QString Filter;
     };
@@ -130,6 +130,9 @@ public:
 
     QString OpenFileName(QWidget*, const QString& caption, const QString& filter) override {
         return Answer("open", caption, filter);
+    }
+    QString OpenOrNewFileName(QWidget*, const QString& caption, const QString& filter) override {
+        return Answer("open or new", caption, filter);
     }
     QString SaveFileName(QWidget*, const QString& caption, const QString& filter) override {
         return Answer("save", caption, filter);
