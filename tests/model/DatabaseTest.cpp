@@ -200,42 +200,49 @@ TEST_F(DatabaseTest, CtrlZEndsTheFileOnlyWhenNothingFollows) {
 
 // A name must come back from the file as it went in: no ";" and no control character.
 TEST_F(DatabaseTest, AddAndChangeRefuseNamesALineCannotCarry) {
-    const std::pair<const char*, std::string> accepted[] = {
-        {"plain", "Anna"},
-        {"empty", ""},
-        {"blanks", "  two  words "},
-        {"commas, colons", "Smit, J.: Jan"},
-        {"accents", "Zo\xC3\xAB"},
-        {"4-byte character", "\xF0\x9F\x8E\x82"},
-        {"C1 character from Windows-1252", "\xC2\x81"},
+    struct Row {
+        const char* Label;
+        std::string Name;
+        bool Ok;
     };
-    const std::pair<const char*, std::string> refused[] = {
-        {"line break", "Anna\nBert"}, {"CR", "Anna\r"},       {"CR LF", "Anna\r\nBert"},
-        {"tab", "Anna\tBert"},        {"Ctrl-Z", "Be\032rt"}, {"NUL", std::string("A\0B", 3)},
-        {"unit separator", "\x1F"},   {"DEL", "Anna\x7F"},    {"semicolon", "An;na"},
+    const Row rows[] = {
+        {"plain", "Anna", true},
+        {"empty", "", true},
+        {"blanks", "  two  words ", true},
+        {"commas, colons", "Smit, J.: Jan", true},
+        {"accents", "Zo\xC3\xAB", true},
+        {"4-byte character", "\xF0\x9F\x8E\x82", true},
+        {"C1 character from Windows-1252", "\xC2\x81", true},
+
+        {"line break", "Anna\nBert", false},
+        {"CR", "Anna\r", false},
+        {"CR LF", "Anna\r\nBert", false},
+        {"tab", "Anna\tBert", false},
+        {"Ctrl-Z", "Be\032rt", false},
+        {"NUL", std::string("A\0B", 3), false},
+        {"unit separator", "\x1F", false},
+        {"DEL", "Anna\x7F", false},
+        {"semicolon", "An;na", false},
     };
     Db.SetFileName(Dir.File("tovan.tvd"));
-    for (const auto& [label, name] : accepted) {
-        SCOPED_TRACE(label);
-        EXPECT_TRUE(TTovanDatabase::IsValidName(name));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Label);
+        EXPECT_EQ(TTovanDatabase::IsValidName(row.Name), row.Ok);
         Db.Clear();
         EXPECT_TRUE(Db.AddBirthday("Before", 1, 0, 0));
-        EXPECT_TRUE(Db.AddBirthday(name, 2, 1, 1990));
-        EXPECT_TRUE(Db.ChangeBirthday(0, name, 3, 2, 0));
+        EXPECT_EQ(Db.AddBirthday(row.Name, 2, 1, 1990), row.Ok);
+        EXPECT_EQ(Db.ChangeBirthday(0, row.Name, 3, 2, 0), row.Ok);
+        if (!row.Ok) {
+            EXPECT_EQ(Entries(Db), (std::vector<TTovane>{{"Before", 1, 0, 0}}));
+            continue;
+        }
+        // What was taken reads back the same.
         Db.SaveToFile();
         TTovanDatabase again;
         again.SetFileName(Dir.File("tovan.tvd"));
         EXPECT_TRUE(again.LoadFromFile());
-        EXPECT_EQ(Entries(again), (std::vector<TTovane>{{name, 3, 2, 0}, {name, 2, 1, 1990}}));
-    }
-    for (const auto& [label, name] : refused) {
-        SCOPED_TRACE(label);
-        EXPECT_FALSE(TTovanDatabase::IsValidName(name));
-        Db.Clear();
-        EXPECT_TRUE(Db.AddBirthday("Before", 1, 0, 0));
-        EXPECT_FALSE(Db.AddBirthday(name, 2, 1, 1990));
-        EXPECT_FALSE(Db.ChangeBirthday(0, name, 3, 2, 0));
-        EXPECT_EQ(Entries(Db), (std::vector<TTovane>{{"Before", 1, 0, 0}}));
+        EXPECT_EQ(Entries(again),
+                  (std::vector<TTovane>{{row.Name, 3, 2, 0}, {row.Name, 2, 1, 1990}}));
     }
 }
 

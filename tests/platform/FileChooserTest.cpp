@@ -1,14 +1,13 @@
 #include "platform/FileChooser.h"
 
 #include "TempDir.h"
+#include "support/WhenShown.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QTimer>
-#include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
 
@@ -17,21 +16,6 @@ static void PrintTo(const QString& text, std::ostream* os) {
 }
 
 namespace {
-
-// Calls `act` once on the first modal widget of type T that shows up, unless `owner` (when
-// given) is destroyed first.
-template <class T> void WhenShown(std::function<void(T*)> act, QObject* owner = nullptr) {
-    auto* poll = new QTimer(owner);
-    poll->setInterval(5);
-    QObject::connect(poll, &QTimer::timeout, [poll, act] {
-        if (auto* widget = qobject_cast<T*>(QApplication::activeModalWidget())) {
-            poll->stop();
-            poll->deleteLater();
-            act(widget);
-        }
-    });
-    poll->start();
-}
 
 struct TSeen {
     QString Title;

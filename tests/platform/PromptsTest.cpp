@@ -3,25 +3,11 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
-#include <QTimer>
-#include <functional>
 #include <gtest/gtest.h>
 
-namespace {
+#include "support/WhenShown.h"
 
-// Runs `answer` on the message box once it is shown modally.
-void WhenShown(std::function<void(QMessageBox*)> answer) {
-    auto* poll = new QTimer;
-    poll->setInterval(5);
-    QObject::connect(poll, &QTimer::timeout, [poll, answer] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            poll->stop();
-            poll->deleteLater();
-            answer(box);
-        }
-    });
-    poll->start();
-}
+namespace {
 
 struct TAnswerCase {
     const char* Label;
@@ -48,7 +34,7 @@ TEST(MessageBoxPrompts, AnswersTheButtonPressedAndCancelOrNoWhenClosed) {
     };
     for (const TAnswerCase& c : cases) {
         QMessageBox::StandardButtons shown;
-        WhenShown([&](QMessageBox* box) {
+        WhenShown<QMessageBox>([&](QMessageBox* box) {
             shown = box->standardButtons();
             if (c.Press == QMessageBox::NoButton)
                 box->close();
@@ -80,7 +66,7 @@ TEST(MessageBoxPrompts, ShowsTheTextPlainWithTheIconAsked) {
         QMessageBox::Icon shownIcon = QMessageBox::NoIcon;
         QString text, caption;
         Qt::TextFormat format = Qt::AutoText;
-        WhenShown([&](QMessageBox* box) {
+        WhenShown<QMessageBox>([&](QMessageBox* box) {
             shownIcon = box->icon();
             text = box->text();
             caption = box->windowTitle();
