@@ -1,0 +1,89 @@
+#include "model/DisplayLines.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "ModelTexts.h"
+#include "config/SettingsUnit.h"
+#include "model/DatabaseClass.h"
+
+namespace {
+
+constexpr TDate kToday{2026, 3, 15};
+
+// Birthday lines only, ten days either side of today.
+TSettings BirthdaySettings() {
+    TSettings s;
+    s.ShowBirthdays = true;
+    s.LookBack = 10;
+    s.LookForward = 10;
+    s.TurnFlagOnBirthday = true;
+    return s;
+}
+
+TEST(ComposeDisplayTest, FlagTurnsForNearBirthdaysAndCountdownsOfToday) {
+    struct TCase {
+        const char* Label;
+        std::optional<int> BirthdayIn; // days from today, in March
+        std::optional<int> CountdownIn;
+        bool CountdownTurn;
+        int FlagDays;
+        bool TurnFlagOnBirthday;
+        bool TurningAllowed;
+        bool FlagTurns;
+        bool BirthdayToday;
+    } const cases[] = {
+        {"birthday today", 0, {}, false, 0, true, true, true, true},
+        {"birthday tomorrow, no days ahead", 1, {}, false, 0, true, true, false, false},
+        {"birthday yesterday never turns", -1, {}, false, 3, true, true, false, false},
+        {"birthday at the last day ahead", 3, {}, false, 3, true, true, true, false},
+        {"birthday a day beyond", 4, {}, false, 3, true, true, false, false},
+        {"birthday today, turn flag on birthday off", 0, {}, false, 3, false, true, false, false},
+        {"birthday today after Stop turning", 0, {}, false, 3, true, false, false, false},
+        {"countdown today with turn", {}, 0, true, 0, true, true, true, false},
+        {"countdown today with turn, after Stop turning", {}, 0, true, 0, true, false, true, false},
+        {"countdown today without turn", {}, 0, false, 0, true, true, false, false},
+        {"countdown tomorrow with turn", {}, 1, true, 5, true, true, false, false},
+    };
+    const TModelTexts english;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Label);
+        TSettings settings = BirthdaySettings();
+        settings.FlagDays = c.FlagDays;
+        settings.TurnFlagOnBirthday = c.TurnFlagOnBirthday;
+        TTovanDatabase database;
+        if (c.BirthdayIn)
+            database.AddBirthday("Anna", kToday.Day + *c.BirthdayIn, kToday.Month - 1, 1980);
+        if (c.CountdownIn) {
+            settings.ShowCounter[0] = true;
+            settings.Counters[0] = {kToday.Day + *c.CountdownIn, kToday.Month, kToday.Year,
+                                    c.CountdownTurn, "the party"};
+        }
+
+        const TDisplay display =
+            ComposeDisplay(settings, english.Texts, database, kToday, c.TurningAllowed);
+        EXPECT_EQ(display.Lines.size(), (c.BirthdayIn ? 1u : 0u) + (c.CountdownIn ? 1u : 0u));
+        EXPECT_EQ(display.FlagTurns, c.FlagTurns);
+        EXPECT_EQ(display.BirthdayToday, c.BirthdayToday);
+    }
+}
+
+TEST(ComposeDisplayTest, TodaysBirthdayTurnsTheFlagBeyondTheLastLine) {
+    // More past birthdays than the window has lines, all before today's.
+    TTovanDatabase database;
+    for (int i = 0; i < kMaxBirthdayLines + 5; ++i)
+        database.AddBirthday("Past" + std::to_string(i), kToday.Day - 1, kToday.Month - 1, 0);
+    database.AddBirthday("Today", kToday.Day, kToday.Month - 1, 0);
+
+    const TModelTexts english;
+    const TDisplay display =
+        ComposeDisplay(BirthdaySettings(), english.Texts, database, kToday, true);
+    ASSERT_EQ(display.Lines.size(), static_cast<std::size_t>(kMaxBirthdayLines));
+    EXPECT_EQ(display.Lines.back().When, -1) << "today's line is not among those shown";
+    EXPECT_TRUE(display.FlagTurns);
+    EXPECT_TRUE(display.BirthdayToday);
+}
+
+} // namespace
