@@ -11,6 +11,8 @@
 
 namespace {
 
+TSyncCall SyncCall = ::fsync;
+
 std::string SystemReason(int err) {
     return std::strerror(err);
 }
@@ -259,7 +261,7 @@ void WriteFileAtomic(const std::string& fileName, std::string_view contents) {
         }
         done += static_cast<std::size_t>(n);
     }
-    if (::fchmod(fd.Get(), mode) != 0 || ::fsync(fd.Get()) != 0)
+    if (::fchmod(fd.Get(), mode) != 0 || SyncCall(fd.Get()) != 0)
         cleanup(errno);
     if (::close(fd.Release()) != 0)
         cleanup(errno);
@@ -268,7 +270,13 @@ void WriteFileAtomic(const std::string& fileName, std::string_view contents) {
     // Make the rename itself durable.
     TFd dirFd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dirFd.Get() >= 0)
-        ::fsync(dirFd.Get());
+        SyncCall(dirFd.Get());
+}
+
+TSyncCall SetSyncCall(TSyncCall sync) {
+    const TSyncCall previous = SyncCall;
+    SyncCall = sync;
+    return previous;
 }
 
 std::size_t Utf8Length(std::string_view text) {

@@ -57,6 +57,12 @@ std::string ControlCharactersToBlanks(std::string text);
 // TFileError("Unable to write to <name>", reason) is thrown.
 void WriteFileAtomic(const std::string& fileName, std::string_view contents);
 
+// The call WriteFileAtomic makes durable with: the new file before the rename, its folder
+// after. ::fsync unless replaced; a test puts its own in to see that order. Returns the
+// previous call.
+using TSyncCall = int (*)(int fd);
+TSyncCall SetSyncCall(TSyncCall sync);
+
 // Number of characters (code points) of UTF-8 text.
 std::size_t Utf8Length(std::string_view text);
 

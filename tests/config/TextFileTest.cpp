@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -185,6 +187,114 @@ TEST_F(WriteFileAtomicTest, CreatesAndReplacesKeepingPermissions) {
     WriteFileAtomic(Dir.File("a.ini"), "second");
     EXPECT_EQ(Dir.Read("a.ini"), "second");
     EXPECT_EQ(Mode(Dir.File("a.ini")), 0640u);
+    EXPECT_EQ(OtherFiles({"a.ini"}), std::vector<std::string>{});
+}
+
+TEST_F(WriteFileAtomicTest, NewFileTakesItsModeFromTheUmaskAndAnOldFileKeepsIts) {
+    struct TCase {
+        const char* Label;
+        mode_t Umask;
+        std::optional<mode_t> OldMode; // none: the file is new
+        mode_t Mode;
+    } const cases[] = {
+        {"new file, umask 027", 027, {}, 0640},
+        {"new file, umask 022", 022, {}, 0644},
+        {"new file, umask 077", 077, {}, 0600},
+        {"new file, umask 0", 0, {}, 0666},
+        {"old file keeps a mode the umask would narrow", 077, 0664, 0664},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Label);
+        const std::string name = Dir.File("a.ini");
+        ::unlink(name.c_str());
+        if (c.OldMode) {
+            Dir.Write("a.ini", "old");
+            ASSERT_EQ(::chmod(name.c_str(), *c.OldMode), 0);
+        }
+        const mode_t before = ::umask(c.Umask);
+        try {
+            WriteFileAtomic(name, "new");
+        } catch (const TFileError& e) {
+            ADD_FAILURE() << e.what();
+        }
+        ::umask(before);
+        EXPECT_EQ(Mode(name), c.Mode);
+    }
+}
+
+// What each sync call of a save saw: the kind of file it synced, that file's bytes, and what
+// the saved name held at that moment.
+struct TSyncSeen {
+    bool Folder;
+    std::string Bytes;
+    std::string NameHeld;
+    bool operator==(const TSyncSeen&) const = default;
+};
+std::string SyncWatchedName;
+std::vector<TSyncSeen> SyncsSeen;
+int SyncFailure = 0; // errno to fail every sync with; 0 syncs for real
+
+std::string BytesOrMissing(const std::string& name) {
+    return FileExists(name) ? ReadFileBytes(name) : "<missing>";
+}
+
+int RecordingSync(int fd) {
+    struct stat st {};
+    ::fstat(fd, &st);
+    TSyncSeen seen{S_ISDIR(st.st_mode), {}, BytesOrMissing(SyncWatchedName)};
+    if (S_ISREG(st.st_mode)) {
+        seen.Bytes.resize(static_cast<std::size_t>(st.st_size));
+        seen.Bytes.resize(static_cast<std::size_t>(
+            std::max<ssize_t>(0, ::pread(fd, seen.Bytes.data(), seen.Bytes.size(), 0))));
+    }
+    SyncsSeen.push_back(seen);
+    if (SyncFailure != 0) {
+        errno = SyncFailure;
+        return -1;
+    }
+    return ::fsync(fd);
+}
+
+class SyncRecorder {
+public:
+    explicit SyncRecorder(std::string name, int failure = 0)
+        : FPrevious(SetSyncCall(RecordingSync)) {
+        SyncWatchedName = std::move(name);
+        SyncsSeen.clear();
+        SyncFailure = failure;
+    }
+    ~SyncRecorder() { SetSyncCall(FPrevious); }
+    SyncRecorder(const SyncRecorder&) = delete;
+    SyncRecorder& operator=(const SyncRecorder&) = delete;
+
+private:
+    TSyncCall FPrevious;
+};
+
+void PrintTo(const TSyncSeen& s, std::ostream* os) {
+    *os << (s.Folder ? "{folder" : "{file \"" + s.Bytes + "\"") << ", name held \"" << s.NameHeld
+        << "\"}";
+}
+
+TEST_F(WriteFileAtomicTest, SyncsTheNewFileBeforeTheRenameAndTheFolderAfter) {
+    Dir.Write("a.ini", "old");
+    {
+        SyncRecorder recorder(Dir.File("a.ini"));
+        WriteFileAtomic(Dir.File("a.ini"), "new");
+    }
+    EXPECT_EQ(SyncsSeen, (std::vector<TSyncSeen>{{false, "new", "old"}, {true, "", "new"}}));
+
+    // A sync the disk refuses is a failed save, not a quiet success.
+    {
+        SyncRecorder recorder(Dir.File("a.ini"), EIO);
+        try {
+            WriteFileAtomic(Dir.File("a.ini"), "newer");
+            ADD_FAILURE() << "no error";
+        } catch (const TFileError& e) {
+            EXPECT_EQ(e.Reason(), "Input/output error");
+        }
+    }
+    EXPECT_EQ(Dir.Read("a.ini"), "new");
     EXPECT_EQ(OtherFiles({"a.ini"}), std::vector<std::string>{});
 }
 
