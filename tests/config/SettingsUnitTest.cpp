@@ -147,9 +147,9 @@ TSettings Unusual() {
     s.SoundEnabled = true;
     s.ShowCounter = {false, false, true};
     s.TurnFlagOnBirthday = false;
-    s.SoundFile = "/home/jo/My Sounds/bell.wav";
+    s.SoundFile = " /home/jo/My Sounds/bell.wav"; // a blank at one end only
     s.CloseIfNoBirthdays = true;
-    s.Counters = {{{5, 5, 2030, false, "F\xC3\xAAte \xF0\x9F\x8E\x82"},
+    s.Counters = {{{5, 5, 2030, false, "F\xC3\xAAte \xF0\x9F\x8E\x82 "},
                    {31, 10, 1999, false, " padded title "},
                    {29, 2, 2028, true, "\"quoted\""}}};
     int n = 0;
