@@ -27,6 +27,10 @@ TEST(IniFileTest, MatchesNamesWithoutCaseAndTrimsValues) {
     EXPECT_EQ(ini.ReadString("Look", "Forward", "-"), "7");
     EXPECT_EQ(ini.ReadString("look", "back", "default"), "default");
     EXPECT_EQ(ini.ReadString("nowhere", "forward", "default"), "default");
+
+    const TIniFile indented = TIniFile::FromText("  [Indented]  \r\nk=v\r\n\t[tabbed]\r\nk=w\r\n");
+    EXPECT_EQ(indented.ReadString("indented", "k", "-"), "v");
+    EXPECT_EQ(indented.ReadString("tabbed", "k", "-"), "w");
 }
 
 TEST(IniFileTest, ReadsValuesWithoutBlanksAndOnePairOfQuotes) {
@@ -42,6 +46,8 @@ TEST(IniFileTest, ReadsValuesWithoutBlanksAndOnePairOfQuotes) {
         {"quoted blanks kept", "k=\" abc \"", " abc "},
         {"only one pair", "k=\"\"abc\"\"", "\"abc\""},
         {"unbalanced quote kept", "k=\"abc", "\"abc"},
+        {"lone double quote kept", "k=\"", "\""},
+        {"lone single quote kept", "k='", "'"},
         {"quote inside kept", "k=a\"b\"c", "a\"b\"c"},
         {"equals sign in the value", "k=a=b", "a=b"},
         {"blanks around the key", "  k  =v", "v"},

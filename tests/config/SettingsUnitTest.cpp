@@ -630,6 +630,26 @@ TEST(ImportOldSettingsTest, ReadingRulesForNumbersAndMarkers) {
     EXPECT_EQ(imported.LookForward, 0);
 }
 
+TEST(ImportOldSettingsTest, FlagIsTrueOnlyForOne) {
+    struct TCase {
+        const char* Value;
+        bool ShowMenu;
+    } const cases[] = {{"1", true}, {"0", false}, {"2", false}, {"-1", false}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Value);
+        TTempDir dir;
+        // The groups are searched in order: the position comes before the menu flag.
+        dir.Write("tovan.ini", std::string("!inifile version 2.1\r\n"
+                                           "*window position and size*\r\n1\r\n2\r\n3\r\n4\r\n"
+                                           "*menu visible*\r\n") +
+                                   c.Value + "\r\n");
+        TSettings imported = BeforeImport();
+        imported.ShowMenu = !c.ShowMenu;
+        ImportOldSettings(imported, kToday, dir.File("tovan.ini"));
+        EXPECT_EQ(imported.ShowMenu, c.ShowMenu);
+    }
+}
+
 TEST(ImportOldSettingsTest, BrokenFilesStopWithAClearErrorKeepingWhatWasRead) {
     struct TCase {
         const char* File;

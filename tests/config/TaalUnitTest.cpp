@@ -45,7 +45,7 @@ TEST_F(TaalUnitTest, ReadOnlyLoadUsesNewFileTextsAndWritesNothing) {
 
 TEST_F(TaalUnitTest, LanguagesAreSortedAndMatchedWithoutCase) {
     Dir.Write(kTextsFileName, "[nederlands]\r\nJanuary=januari\r\nmoon5 short=volle maan\r\n"
-                              "[english]\r\nJanuary=January\r\n [spaced]\r\n[Zulu]\r\n");
+                              "[english]\r\nJanuary=January\r\n [spaced]\r\n[broken\r\n[Zulu]\r\n");
     TTeksten texts(File);
     EXPECT_EQ(texts.GetLanguages(), (std::vector<std::string>{"english", "nederlands", "Zulu"}));
 
