@@ -1,12 +1,18 @@
 #include "TempDir.h"
 
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <grp.h>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <stdexcept>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -68,4 +74,41 @@ TFileSizeLimit::~TFileSizeLimit() {
     limit.rlim_cur = FOldSoft;
     ::setrlimit(RLIMIT_FSIZE, &limit);
     std::signal(SIGXFSZ, FOldHandler);
+}
+
+void RunUnprivileged(const TTempDir& dir, const std::function<void()>& body) {
+    constexpr uid_t kNobody = 65534;
+    const bool root = ::geteuid() == 0;
+    if (root && ::chown(dir.Path().c_str(), kNobody, kNobody) != 0) {
+        ADD_FAILURE() << "cannot hand " << dir.Path() << " to nobody: " << std::strerror(errno);
+        return;
+    }
+    std::fflush(nullptr); // or the child would print what is buffered here a second time
+    const pid_t child = ::fork();
+    if (child < 0) {
+        ADD_FAILURE() << "fork failed: " << std::strerror(errno);
+        return;
+    }
+    if (child == 0) {
+        int status = 0;
+        if (root &&
+            (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) {
+            std::fprintf(stderr, "cannot become nobody: %s\n", std::strerror(errno));
+            status = 2;
+        } else {
+            try {
+                body();
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << "unexpected exception: " << e.what();
+            }
+            status = ::testing::Test::HasFailure() ? 1 : 0;
+        }
+        std::fflush(nullptr);
+        ::_exit(status); // no destructors: the folders belong to the parent
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "the unprivileged part failed (see its messages above)";
 }

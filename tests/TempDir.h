@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 // A fresh folder under the system's temporary folder, removed with everything in it.
@@ -47,3 +48,8 @@ private:
     void (*FOldHandler)(int);
     unsigned long FOldSoft;
 };
+
+// Runs `body` in a child process that cannot pass permission bits: when this process is root,
+// the child first becomes the user and group "nobody", and `dir` is handed to that user. The
+// child reports its test failures itself; any of them fail the calling test.
+void RunUnprivileged(const TTempDir& dir, const std::function<void()>& body);

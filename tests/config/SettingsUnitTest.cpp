@@ -5,7 +5,6 @@
 #include <stdexcept>
 #include <string>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 #include "TempDir.h"
@@ -458,8 +457,6 @@ TEST_F(SaveFailureTest, FolderThatIsAFileFailsLoadAndSave) {
 }
 
 TEST_F(SaveFailureTest, PermissionsRefuseTheSave) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "permission bits do not stop root";
     struct TCase {
         const char* Label;
         const char* Path; // relative to the folder
@@ -469,15 +466,17 @@ TEST_F(SaveFailureTest, PermissionsRefuseTheSave) {
         {"unreadable file", "tovan.ini", 0200},
         {"read-only folder", ".", 0555},
     };
-    for (const TCase& c : cases) {
-        SCOPED_TRACE(c.Label);
-        Dir.Write("tovan.ini", kOld);
-        ASSERT_EQ(::chmod(Dir.File(c.Path).c_str(), c.Mode), 0);
-        EXPECT_EQ(FailedSave(), "Unable to write to tovan.ini");
-        ::chmod(Dir.Path().c_str(), 0755);
-        ::chmod(Dir.File("tovan.ini").c_str(), 0644);
-        EXPECT_EQ(Dir.Read("tovan.ini"), kOld);
-    }
+    RunUnprivileged(Dir, [&] {
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(c.Label);
+            Dir.Write("tovan.ini", kOld);
+            ASSERT_EQ(::chmod(Dir.File(c.Path).c_str(), c.Mode), 0);
+            EXPECT_EQ(FailedSave(), "Unable to write to tovan.ini");
+            ::chmod(Dir.Path().c_str(), 0755);
+            ::chmod(Dir.File("tovan.ini").c_str(), 0644);
+            EXPECT_EQ(Dir.Read("tovan.ini"), kOld);
+        }
+    });
 }
 
 TEST(FontSettingsTest, PixelHeightIsRoundedPointsAtTheScreenDensity) {

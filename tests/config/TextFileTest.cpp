@@ -354,19 +354,20 @@ TEST_F(WriteFileAtomicTest, FailureHalfwayLeavesTheOldFileWhole) {
 }
 
 TEST_F(WriteFileAtomicTest, ReadOnlyFileOrFolderIsRefused) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "permission bits do not stop root";
-    Dir.Write("a.ini", "old");
+    RunUnprivileged(Dir, [this] {
+        Dir.Write("a.ini", "old");
 
-    ASSERT_EQ(::chmod(Dir.File("a.ini").c_str(), 0444), 0);
-    EXPECT_THROW(WriteFileAtomic(Dir.File("a.ini"), "new"), TFileError) << "read-only file";
-    EXPECT_EQ(Dir.Read("a.ini"), "old");
+        ASSERT_EQ(::chmod(Dir.File("a.ini").c_str(), 0444), 0);
+        EXPECT_THROW(WriteFileAtomic(Dir.File("a.ini"), "new"), TFileError) << "read-only file";
+        EXPECT_EQ(Dir.Read("a.ini"), "old");
 
-    ASSERT_EQ(::chmod(Dir.File("a.ini").c_str(), 0644), 0);
-    ASSERT_EQ(::chmod(Dir.Path().c_str(), 0555), 0);
-    EXPECT_THROW(WriteFileAtomic(Dir.File("a.ini"), "new"), TFileError) << "read-only folder";
-    EXPECT_EQ(Dir.Read("a.ini"), "old");
-    ::chmod(Dir.Path().c_str(), 0755);
+        ASSERT_EQ(::chmod(Dir.File("a.ini").c_str(), 0644), 0);
+        ASSERT_EQ(::chmod(Dir.Path().c_str(), 0555), 0);
+        EXPECT_THROW(WriteFileAtomic(Dir.File("a.ini"), "new"), TFileError) << "read-only folder";
+        EXPECT_EQ(Dir.Read("a.ini"), "old");
+        ::chmod(Dir.Path().c_str(), 0755);
+        EXPECT_EQ(OtherFiles({"a.ini"}), std::vector<std::string>{});
+    });
 }
 
 TEST(ReadFileBytesTest, MissingFileFailsWithItsName) {
