@@ -48,8 +48,6 @@ TAboutBox::TAboutBox(TLauncher* launcher, TPrompts* prompts, QWidget* parent)
     FUi->Panel2->installEventFilter(this);
     FUi->Label13->installEventFilter(this);
     FUi->Label15->installEventFilter(this);
-    // The flag at rest until the first tick.
-    ShowFrame(QStringLiteral("ICON_1"));
     FormCreate();
 }
 
@@ -57,6 +55,8 @@ TAboutBox::~TAboutBox() = default;
 
 void TAboutBox::FormCreate() {
     FFrame = 2;
+    // Until the first tick the picture already shows the frame the turn starts with.
+    ShowFrame(QStringLiteral("ICON_%1").arg(FFrame));
     setWindowTitle(QStringLiteral("About %1").arg(ApplicationTitle()));
     Timer1.start();
 }

@@ -67,6 +67,9 @@ TEST(AboutBox, CaptionNamesTheApplicationTitle) {
 
 TEST_F(AboutBoxTest, FlagTurnsFromTheSecondFrameAndWrapsAfterTheTenth) {
     EXPECT_EQ(Box.NextFrame(), 2);
+    // Before the first tick the picture already shows the frame the turn starts with.
+    EXPECT_EQ(Box.ShownFrame(), "ICON_2");
+    EXPECT_EQ(Image1(), IconPixmap("ICON_2").toImage());
     QStringList shown;
     for (int tick = 0; tick < 11; ++tick) {
         Box.Timer1Timer();
