@@ -4,10 +4,12 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QFontMetrics>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QTimer>
+#include <algorithm>
 #include <cstdlib>
 
 #include "config/TaalUnit.h"
@@ -83,10 +85,9 @@ void TTovanForm::BuildDisplay() {
     const TDate today = Today();
     ShownDay = QStringLiteral("%1").arg(today.Day, 2, 10, QLatin1Char('0'));
     ShownDate = QDate(today.Year, today.Month, today.Day);
-    if (DisplayHidden) {
-        FitToLines();
+    // The empty column keeps the window's size and colours until the display is shown again.
+    if (DisplayHidden)
         return;
-    }
 
     const TDisplay display = ComposeDisplay(Settings, texts, Database, today, TurningAllowed);
     int birthday = 0;
@@ -185,6 +186,15 @@ void TTovanForm::ApplyFonts() {
 void TTovanForm::FitToLines() {
     QRect bounds;
     ForEachLine([&bounds](TLineLabel* line) { bounds |= line->geometry(); });
+    // A window of no size is withdrawn from the screen while Qt still counts it as shown, and
+    // nothing could bring it back: a column with nothing to show keeps room for one line.
+    if (bounds.isEmpty()) {
+        const QFontMetrics metrics(LineFont(Settings.DateFont));
+        const int lineHeight = std::abs(Settings.DateFont.PixelHeight(logicalDpiY())) + 2;
+        Lines->setFixedSize(std::max(10 * metrics.averageCharWidth(), lineHeight),
+                            std::max(lineHeight, metrics.height()));
+        return;
+    }
     Lines->setFixedSize(bounds.right() + 1, bounds.bottom() + 1);
 }
 

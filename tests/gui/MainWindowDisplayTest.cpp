@@ -328,12 +328,67 @@ TEST_F(MainWindowTest, DisablingACountdownRemovesItsLineWithoutWritingTheSetting
     EXPECT_EQ(Home.Read("tovan.ini"), ini);
 }
 
-TEST_F(MainWindowTest, NoLinesAtAllLeavesAnEmptyWindow) {
-    PrepareSecondStart(IniText("[visible]\r\nbirthdays=0\r\ndate=0\r\nmoon=0\r\ncounter1=0\r\n"
-                               "counter2=0\r\n"));
+const std::string kNoLines =
+    "[visible]\r\nbirthdays=0\r\ndate=0\r\nmoon=0\r\ncounter1=0\r\ncounter2=0\r\n";
+
+struct TEmptyCase {
+    const char* Label;
+    std::string Settings;
+    int LineHeight; // one line of the date font, pixels
+    bool Menu;
+    friend void PrintTo(const TEmptyCase& c, std::ostream* out) { *out << c.Label; }
+};
+
+class EmptyDisplayTest : public MainWindowTest, public ::testing::WithParamInterface<TEmptyCase> {};
+
+TEST_P(EmptyDisplayTest, AStartWithEveryLineOffShowsRoomForOneLine) {
+    const TEmptyCase& c = GetParam();
+    PrepareSecondStart(IniText(kNoLines + c.Settings));
     Start();
+    Form->show();
+    QApplication::sendPostedEvents();
+
     EXPECT_TRUE(LineNames().isEmpty());
-    EXPECT_EQ(Form->centralWidget()->size(), QSize(0, 0));
+    EXPECT_TRUE(OnScreen());
+    const QWidget* lines = Form->centralWidget();
+    EXPECT_GE(lines->height(), c.LineHeight);
+    EXPECT_GE(lines->width(), c.LineHeight);
+    EXPECT_EQ(Form->menuBar()->isVisible(), c.Menu);
+    const int menuBar = c.Menu ? Form->menuBar()->height() : 0;
+    EXPECT_GE(Form->height(), c.LineHeight + menuBar);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MainWindow, EmptyDisplayTest,
+    ::testing::Values(TEmptyCase{"NoBorder", "[window position]\r\nstyle=1\r\n", 15, false},
+                      TEmptyCase{"NoMenu", "[window position]\r\nstyle=2\r\n", 15, false},
+                      TEmptyCase{"WithMenu", "[window position]\r\nstyle=3\r\n", 15, true},
+                      // 20 points at 96 dots per inch: 27 pixels and two between lines.
+                      TEmptyCase{"LargeDateFont",
+                                 "[window position]\r\nstyle=1\r\n[sizes]\r\ndate size=20\r\n", 29,
+                                 false}),
+    [](const auto& info) { return std::string(info.param.Label); });
+
+TEST_F(MainWindowTest, DisablingTheLastLineKeepsTheWindowOnScreenAndReachable) {
+    PrepareSecondStart(IniText("[window position]\r\nstyle=2\r\n[visible]\r\nbirthdays=0\r\n"
+                               "date=0\r\nmoon=0\r\ncounter2=0\r\n"));
+    Start();
+    Form->show();
+    ASSERT_EQ(LineNames(), QStringList{"Aftellen1"});
+    ASSERT_NO_FATAL_FAILURE(RightPress("Aftellen1"));
+    Form->findChild<QAction*>("MenuAftellenDisable")->trigger();
+    QApplication::sendPostedEvents();
+
+    EXPECT_TRUE(LineNames().isEmpty());
+    EXPECT_TRUE(OnScreen());
+    EXPECT_GE(Form->centralWidget()->height(), 15);
+
+    // Into the tray and back.
+    Form->findChild<QAction*>("Gototraybar1")->trigger();
+    EXPECT_FALSE(Form->isVisible());
+    Form->findChild<QAction*>("Viewbirthdays1")->trigger();
+    QApplication::sendPostedEvents();
+    EXPECT_TRUE(OnScreen());
 }
 
 TEST_F(MainWindowTest, NamesShowAsTypedNeverAsMarkup) {

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
@@ -93,6 +94,11 @@ protected:
         QWidget* target = std::string(name) == "Lines" ? Form->centralWidget() : Line(name);
         ASSERT_NE(target, nullptr) << name;
         QTest::mousePress(target, Qt::RightButton, {}, QPoint(2, 2));
+    }
+    // Shown on screen: Qt withdraws a window of no size while it still counts it as visible.
+    bool OnScreen() const {
+        return Form->isVisible() && Form->windowHandle() != nullptr &&
+               Form->windowHandle()->isVisible() && !Form->testAttribute(Qt::WA_OutsideWSRange);
     }
     QTimer* Timer(const char* name) const { return Form->findChild<QTimer*>(QLatin1String(name)); }
 

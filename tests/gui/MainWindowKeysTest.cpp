@@ -121,16 +121,24 @@ TEST_F(MainWindowTest, EasterEggWithoutADateLineChangesNothing) {
 }
 
 TEST_F(MainWindowTest, EasterEggInColouringModeHidesTheLinesAtTheNextBuild) {
-    PrepareSecondStart();
+    PrepareSecondStart(IniText("[window position]\r\nstyle=1\r\n"));
     Home.Write("quendlix", "");
     Start();
+    Form->show();
+    QApplication::sendPostedEvents();
     const QStringList normal = LineNames();
+    const QSize size = Form->size();
 
     QTest::keyClick(Form.get(), Qt::Key_F11, kCtrlShift);
     EXPECT_EQ(LineNames(), normal) << "nothing changes until the next build";
     QTest::keyClick(Form.get(), Qt::Key_F9, kCtrlShift);
+    QApplication::sendPostedEvents();
     EXPECT_TRUE(LineNames().isEmpty());
     EXPECT_TRUE(Form->GetDisplayHidden());
+    // The window is neither fitted to the empty column nor taken off the screen, so the keys
+    // that bring the lines back still reach it.
+    EXPECT_TRUE(OnScreen());
+    EXPECT_EQ(Form->size(), size);
 
     QTest::keyClick(Form.get(), Qt::Key_F11, kCtrlShift);
     QTest::keyClick(Form.get(), Qt::Key_F9, kCtrlShift);
