@@ -1,7 +1,6 @@
 #include "dialogs/HelpPage.h"
 
 #include "platform/Launcher.h"
-#include "platform/Prompts.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -41,8 +40,10 @@ QUrl HelpPageUrl() {
 }
 
 void OpenHelpPage(TLauncher& launcher, TPrompts& prompts, QWidget* parent) {
+    TLauncher::TDone warn = WarnOnFailure(prompts, parent, QStringLiteral("browser"));
     const QUrl url = HelpPageUrl();
-    if (url.isEmpty() || !launcher.OpenUrl(url))
-        prompts.Ask(parent, TPromptIcon::Warning, QString(), StartFailedText("browser"),
-                    TPromptButtons::Ok);
+    if (url.isEmpty())
+        warn(false);
+    else
+        launcher.OpenUrl(url, std::move(warn));
 }

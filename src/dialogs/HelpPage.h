@@ -16,6 +16,6 @@ inline constexpr char kHelpPageResource[] = ":/help/index.html";
 // address when the copy failed.
 QUrl HelpPageUrl();
 
-// Opens the help page with the desktop's browser; a failure shows the warning
-// "Unable to start your browser. ..." with an OK button.
+// Opens the help page with the desktop's browser and returns at once; a failure, which may be
+// known only later, shows the warning "Unable to start your browser. ..." with an OK button.
 void OpenHelpPage(TLauncher& launcher, TPrompts& prompts, QWidget* parent);

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -147,20 +148,36 @@ TEST_F(AboutBoxTest, TheLinkOpensTheHelpPageShippedWithTheProgram) {
     ASSERT_EQ(Launcher.Opened, QList<QUrl>{cache.PageUrl()});
     EXPECT_EQ(THelpCache::Read(cache.PageUrl().toLocalFile()),
               THelpCache::Read(":/help/index.html"));
+    Launcher.Finish();
     EXPECT_TRUE(Prompts.Asked.isEmpty());
     EXPECT_TRUE(Box.isVisible()) << "the box stays open";
     EXPECT_EQ(link->cursor().shape(), Qt::PointingHandCursor);
 }
 
-TEST_F(AboutBoxTest, ABrowserThatDoesNotStartGivesTheWarning) {
-    THelpCache cache;
-    Launcher.Succeeds = false;
-    Box.Label15Click();
-    ASSERT_EQ(Prompts.Asked.size(), 1);
-    EXPECT_EQ(Prompts.Asked[0].Icon, TPromptIcon::Warning);
-    EXPECT_EQ(Prompts.Asked[0].Buttons, TPromptButtons::Ok);
-    EXPECT_EQ(Prompts.Asked[0].Text,
-              "Unable to start your browser. Please check that it is installed correctly.");
+TEST(AboutBox, ABrowserThatFailsAfterTheStartGivesTheWarningAlsoWhenTheBoxIsGone) {
+    for (const bool closedFirst : {false, true}) {
+        SCOPED_TRACE(closedFirst ? "box closed before the result" : "box open");
+        THelpCache cache;
+        TFakeLauncher launcher;
+        TFakePrompts prompts;
+        auto box = std::make_unique<TAboutBox>(&launcher, &prompts);
+        box->Label15Click();
+        EXPECT_TRUE(prompts.Asked.isEmpty()) << "nothing is known while the opener runs";
+        const QWidget* parent = box.get();
+        if (closedFirst) {
+            box.reset();
+            parent = nullptr;
+        }
+        launcher.Succeeds = false;
+        launcher.Finish();
+
+        ASSERT_EQ(prompts.Asked.size(), 1);
+        EXPECT_EQ(prompts.Asked[0].Icon, TPromptIcon::Warning);
+        EXPECT_EQ(prompts.Asked[0].Buttons, TPromptButtons::Ok);
+        EXPECT_EQ(prompts.Asked[0].Text,
+                  "Unable to start your browser. Please check that it is installed correctly.");
+        EXPECT_EQ(prompts.Asked[0].Parent, parent);
+    }
 }
 
 } // namespace

@@ -63,10 +63,13 @@ TEST_F(HelpFormTest, TheLinkOpensTheHelpPage) {
     EXPECT_EQ(Launcher.Opened, QList<QUrl>{cache.PageUrl()});
     EXPECT_EQ(THelpCache::Read(cache.PageUrl().toLocalFile()),
               THelpCache::Read(":/help/index.html"));
+    Launcher.Finish();
     EXPECT_TRUE(Prompts.Asked.isEmpty());
 
     Launcher.Succeeds = false;
     QTest::mouseClick(link, Qt::LeftButton, {}, link->rect().center());
+    EXPECT_TRUE(Prompts.Asked.isEmpty()) << "the result is not known yet";
+    Launcher.Finish();
     EXPECT_EQ(
         Prompts.Texts(),
         QStringList{"Unable to start your browser. Please check that it is installed correctly."});

@@ -7,6 +7,7 @@
 #include <QMap>
 #include <QQueue>
 #include <QStringList>
+#include <utility>
 
 #include "platform/Clock.h"
 #include "platform/FileChooser.h"
@@ -31,13 +32,14 @@ public:
         QString Caption;
         QString Text;
         TPromptButtons Buttons;
+        const QWidget* Parent;
     };
     QQueue<TAnswer> Answers;
     QList<TAsked> Asked;
 
-    TAnswer Ask(QWidget*, TPromptIcon icon, const QString& caption, const QString& text,
+    TAnswer Ask(QWidget* parent, TPromptIcon icon, const QString& caption, const QString& text,
                 TPromptButtons buttons) override {
-        Asked.append({icon, caption, text, buttons});
+        Asked.append({icon, caption, text, buttons, parent});
         if (!Answers.isEmpty())
             return Answers.dequeue();
         return buttons == TPromptButtons::Ok ? TAnswer::Ok : TAnswer::Cancel;
@@ -100,18 +102,29 @@ public:
     void Stop() override { ++Stops; }
 };
 
+// Records every start; the results arrive only when the test calls Finish, as the event loop
+// would deliver them after the opener ended.
 class TFakeLauncher final : public TLauncher {
 public:
-    bool Succeeds = true;
+    bool Succeeds = true; // the result Finish gives
     QStringList Started;
     QList<QUrl> Opened;
-    bool StartProgram(const QString& commandLine) override {
+    QList<TDone> Pending; // starts whose result has not arrived
+
+    void StartProgram(const QString& commandLine, TDone done) override {
         Started << commandLine;
-        return Succeeds;
+        Pending << std::move(done);
     }
-    bool OpenUrl(const QUrl& url) override {
+    void OpenUrl(const QUrl& url, TDone done) override {
         Opened << url;
-        return Succeeds;
+        Pending << std::move(done);
+    }
+    // Gives every pending start its result.
+    void Finish() {
+        const QList<TDone> pending = std::exchange(Pending, {});
+        for (const TDone& done : pending)
+            if (done)
+                done(Succeeds);
     }
 };
 
