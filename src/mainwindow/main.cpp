@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -25,6 +26,9 @@
 namespace {
 
 int SignalPipe[2] = {-1, -1};
+// What SIGTERM and SIGINT do, run by the event loop.
+std::function<void()> OnEndSignal;
+bool EndedBeforeTheWindow = false;
 
 void OnSignal(int) {
     const char byte = 1;
@@ -32,16 +36,17 @@ void OnSignal(int) {
     [[maybe_unused]] const ssize_t written = ::write(SignalPipe[0], &byte, 1);
 }
 
-// SIGTERM and SIGINT (a logout, a kill, Ctrl+C) close the window the normal way, so that the
-// settings are saved.
-void CloseOnSignals(TTovanForm& form) {
+// SIGTERM and SIGINT (a logout, a kill, Ctrl+C) run OnEndSignal once an event loop runs. Set
+// before anything can show a box, so that a signal is never lost nor kills a half-done start.
+void WatchEndSignals(QObject* owner) {
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, SignalPipe) != 0)
         return;
-    auto* notifier = new QSocketNotifier(SignalPipe[1], QSocketNotifier::Read, &form);
-    QObject::connect(notifier, &QSocketNotifier::activated, &form, [&form] {
+    auto* notifier = new QSocketNotifier(SignalPipe[1], QSocketNotifier::Read, owner);
+    QObject::connect(notifier, &QSocketNotifier::activated, owner, [] {
         char byte = 0;
         [[maybe_unused]] const ssize_t read = ::read(SignalPipe[1], &byte, 1);
-        form.close();
+        if (OnEndSignal)
+            OnEndSignal();
     });
     struct sigaction action {};
     action.sa_handler = OnSignal;
@@ -80,6 +85,12 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Tovan for Windows"));
     // The window hides into the tray; only FormClose and the close-down end the program.
     QApplication::setQuitOnLastWindowClosed(false);
+    // Before the window exists a signal closes the box that is open and ends the program.
+    OnEndSignal = [] {
+        EndedBeforeTheWindow = true;
+        CloseModalWindows();
+    };
+    WatchEndSignals(&app);
     TMessageBoxPrompts prompts;
 
     QString error;
@@ -109,11 +120,17 @@ int main(int argc, char** argv) {
     const TPlatform platform{&clock, &prompts, &tray, &startup, &sound, &launcher, &files};
 
     TTovanForm form(platform, programDir, exeName);
-    CloseOnSignals(form);
+    if (EndedBeforeTheWindow)
+        return 0;
+    OnEndSignal = [&form] { form.EndSession(); };
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &form,
-                     [&form](QSessionManager&) { form.close(); });
+                     [&form](QSessionManager&) { form.EndSession(); });
     form.FormCreate();
+    if (form.StartupEnded())
+        return 0;
     if (!form.StartsHidden())
         form.show();
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    OnEndSignal = nullptr;
+    return status;
 }

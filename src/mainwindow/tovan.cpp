@@ -110,6 +110,23 @@ void TTovanForm::ShowFileError(const TFileError& error) {
 }
 
 void TTovanForm::FormCreate() {
+    FStarting = true;
+    StartUp();
+    FStarting = false;
+}
+
+void TTovanForm::EndSession() {
+    if (!FStarting) {
+        close();
+        return;
+    }
+    // The boxes give their Escape answers, which start-up does not act on: each step after a
+    // box looks at FStartupEnded first.
+    FStartupEnded = true;
+    CloseModalWindows();
+}
+
+void TTovanForm::StartUp() {
     // The window stays hidden until the program shows it; it never gets a taskbar button
     // (showEvent) and minimising leads to the tray (changeEvent).
     hide();
@@ -126,22 +143,34 @@ void TTovanForm::FormCreate() {
     } catch (const TFileError& e) {
         ShowFileError(e);
     }
+    if (FStartupEnded)
+        return;
     if (version == 1)
         ConvertOldSettings(today);
     else
         LoadStartSettings(today);
+    if (FStartupEnded)
+        return;
 
     if (version == 0) {
         About1Click();
-        if (Platform.Prompts->Ask(this, TPromptIcon::Information, QString(),
+        if (FStartupEnded)
+            return;
+        const TAnswer answer =
+            Platform.Prompts->Ask(this, TPromptIcon::Information, QString(),
                                   QStringLiteral("Do you want Windows to launch Tovan at startup?"),
-                                  TPromptButtons::YesNo) == TAnswer::Yes)
+                                  TPromptButtons::YesNo);
+        if (FStartupEnded)
+            return;
+        if (answer == TAnswer::Yes)
             AddToStartup();
     } else if (!FileExists(Settings.DatabaseFile)) {
         Platform.Prompts->Notice(this, QStringLiteral("Warning! Tovan database %1 not found. "
                                                       "Empty database will be created.")
                                            .arg(Q(Settings.DatabaseFile)));
     }
+    if (FStartupEnded)
+        return;
 
     // The texts file itself is written by the first build.
     if (!TextsFileExists())
@@ -149,6 +178,8 @@ void TTovanForm::FormCreate() {
             this, QStringLiteral("There was no Tovan textfile found. The default file with "
                                  "English texts will be created. Check the website for more "
                                  "languages."));
+    if (FStartupEnded)
+        return;
 
     // Place the window and arm the move into the tray.
     Place(Settings.Left, Settings.Top);
@@ -164,9 +195,15 @@ void TTovanForm::FormCreate() {
         PutToTrayTimer->start();
 
     CheckStartupFiles();
+    if (FStartupEnded)
+        return;
     LoadDatabase();
+    if (FStartupEnded)
+        return;
 
     BuildDisplay();
+    if (FStartupEnded)
+        return;
     StartSound();
     StartCloseDown();
     ApplyWindowStyle();
@@ -196,7 +233,11 @@ void TTovanForm::ConvertOldSettings(const TDate& today) {
         Platform.Prompts->Error(this, Q(e.what()));
         complete = false;
     }
+    if (FStartupEnded)
+        return;
     MigrateStartupEntry();
+    if (FStartupEnded)
+        return;
 
     // A file that did not read to its end is kept as a copy before it is replaced.
     if (!complete) {
@@ -205,6 +246,8 @@ void TTovanForm::ConvertOldSettings(const TDate& today) {
             return;
         Platform.Prompts->Notice(
             this, QStringLiteral("The old settings file was kept as %1.").arg(Q(copy)));
+        if (FStartupEnded)
+            return;
     }
     try {
         DeleteFile(kSettingsFileName);
@@ -253,7 +296,8 @@ void TTovanForm::CheckStartupFiles() {
                                              "Do you want to delete this ?\n"
                                              "(if no, run tovanto2, to translate the file to a "
                                              "new Tovan database)"),
-                              TPromptButtons::YesNo) == TAnswer::Yes) {
+                              TPromptButtons::YesNo) == TAnswer::Yes &&
+        !FStartupEnded) {
         try {
             DeleteFile(kOldListFile);
         } catch (const TFileError& e) {
@@ -288,6 +332,8 @@ void TTovanForm::LoadDatabase() {
         case TLoadResult::Unreadable:
         case TLoadResult::TooMany: {
             Platform.Prompts->Error(this, QStringLiteral("Error reading database"));
+            if (FStartupEnded)
+                return;
             std::string copy;
             save = KeepCopy(Database.GetFileName(), copy);
             if (save)
@@ -303,7 +349,7 @@ void TTovanForm::LoadDatabase() {
         ShowFileError(e);
         save = false;
     }
-    if (!save)
+    if (!save || FStartupEnded)
         return;
     try {
         Database.SaveToFile();
@@ -319,12 +365,18 @@ bool TTovanForm::BackUpOldDatabase() {
     try {
         if (!FileExists(kOldDatabaseBackup)) {
             RenameFile(name, kOldDatabaseBackup);
-        } else if (Platform.Prompts->Ask(
-                       this, TPromptIcon::Information, QString(),
-                       QStringLiteral("A backup file for the old tovan database already exists. "
-                                      "Do you want to delete the old backup? (if not, no backup "
-                                      "file will be created)"),
-                       TPromptButtons::YesNo) == TAnswer::Yes) {
+            return true;
+        }
+        const TAnswer answer = Platform.Prompts->Ask(
+            this, TPromptIcon::Information, QString(),
+            QStringLiteral("A backup file for the old tovan database already exists. Do you "
+                           "want to delete the old backup? (if not, no backup file will be "
+                           "created)"),
+            TPromptButtons::YesNo);
+        // Ended meanwhile: both files stay as they are, and the old one is not converted.
+        if (FStartupEnded)
+            return false;
+        if (answer == TAnswer::Yes) {
             DeleteFile(kOldDatabaseBackup);
             RenameFile(name, kOldDatabaseBackup);
         }

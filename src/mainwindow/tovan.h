@@ -47,6 +47,13 @@ public:
     void FormCreate();
     // True when start-up sends the window straight to the tray: the program must not show it.
     bool StartsHidden() const { return FStartsHidden; }
+    // A signal or the end of the session asks the program to end. During start-up the boxes
+    // that are open close, start-up stops where it stands and acts on none of their answers;
+    // afterwards the window closes as by the user (FormClose saves the settings).
+    void EndSession();
+    // True when EndSession stopped the start-up: the program ends without showing the window
+    // and without writing the settings, which still hold what start-up read.
+    bool StartupEnded() const { return FStartupEnded; }
 
     const TSettings& CurrentSettings() const { return Settings; }
     const TTovanDatabase& CurrentDatabase() const { return Database; }
@@ -131,6 +138,8 @@ private:
     int Top() const;
     void Place(int left, int top);
     void ShowFileError(const TFileError& error);
+    // The start-up sequence of FormCreate; it returns early when EndSession stops it.
+    void StartUp();
     void LoadStartSettings(const TDate& today);
     void ConvertOldSettings(const TDate& today);
     bool KeepCopy(const std::string& fileName, std::string& copyName);
@@ -169,6 +178,8 @@ private:
     bool SoundPlaying = false;
     int CloseDownCount = 5;
     bool FStartsHidden = false;
+    bool FStarting = false;
+    bool FStartupEnded = false;
     bool FClosed = false;
 
     // Display.

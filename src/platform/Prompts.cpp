@@ -1,6 +1,7 @@
 #include "platform/Prompts.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QMessageBox>
 
 namespace {
@@ -63,5 +64,18 @@ TAnswer TMessageBoxPrompts::Ask(QWidget* parent, TPromptIcon icon, const QString
         return TAnswer::Cancel;
     default:
         return TAnswer::Ok;
+    }
+}
+
+void CloseModalWindows() {
+    QWidget* last = nullptr;
+    while (QWidget* window = QApplication::activeModalWidget()) {
+        if (window == last)
+            break; // it refused to close
+        last = window;
+        if (auto* dialog = qobject_cast<QDialog*>(window))
+            dialog->reject();
+        else
+            window->close();
     }
 }

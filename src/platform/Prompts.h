@@ -30,3 +30,8 @@ public:
     TAnswer Ask(QWidget* parent, TPromptIcon icon, const QString& caption, const QString& text,
                 TPromptButtons buttons) override;
 };
+
+// Closes every modal window that is open, the innermost first, each as its Escape key would
+// (a message box answers its escape button, a dialog is rejected); each exec() returns once
+// control comes back to it.
+void CloseModalWindows();

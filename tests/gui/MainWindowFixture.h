@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
@@ -66,6 +67,8 @@ protected:
         Form->ShowModal = [this](QDialog& dialog) {
             Dialogs << QString::fromLatin1(dialog.metaObject()->className());
             PromptsBeforeDialog << Fake.Prompts.Asked.size();
+            if (WhileDialogOpen)
+                WhileDialogOpen(dialog);
             return int(QDialog::Rejected);
         };
         if (!ownEnd)
@@ -106,7 +109,8 @@ protected:
     TChdir Cd{Home.Path()};
     TFakePlatform Fake;
     std::unique_ptr<TTovanForm> Form;
-    QStringList Dialogs;                  // class names of the dialogs shown, in order
-    QList<qsizetype> PromptsBeforeDialog; // message boxes asked before each dialog
+    std::function<void(QDialog&)> WhileDialogOpen; // runs in place of a dialog's exec()
+    QStringList Dialogs;                           // class names of the dialogs shown, in order
+    QList<qsizetype> PromptsBeforeDialog;          // message boxes asked before each dialog
     int Quits = 0;
 };

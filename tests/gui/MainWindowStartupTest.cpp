@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QDir>
 #include <filesystem>
+#include <map>
 
 #include "MainWindowFixture.h"
 #include "config/SettingsUnit.h"
@@ -34,6 +35,22 @@ std::string OldIni(const std::string& lookForward = "14") {
            "*Look Back*\r\n1\r\n"
            "*Sound*\r\nno\r\n\r\n";
 }
+
+// Every file of the data folder with its bytes.
+std::map<std::string, std::string> Snapshot(const TTempDir& dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(dir.Path()))
+        files[entry.path().filename().string()] = dir.Read(entry.path().filename().string());
+    return files;
+}
+
+std::string DefaultTexts() {
+    TTempDir dir;
+    TTeksten(dir.File("TovanTexts.tvt")).WriteDefaultTexts();
+    return dir.Read("TovanTexts.tvt");
+}
+
+const std::string kPlacedIni = IniText("[window position]\r\nleft=210\r\ntop=120\r\n");
 
 } // namespace
 
@@ -377,4 +394,91 @@ TEST_F(MainWindowTest, ASoundThatFailsIsReportedOnStandardErrorWithoutABox) {
     EXPECT_FALSE(Form->GetSoundPlaying());
     EXPECT_NE(err.find("party.wav: no decoder"), std::string::npos) << err;
     EXPECT_TRUE(Fake.Prompts.Asked.isEmpty());
+}
+
+struct TEndDuringStartupCase {
+    const char* Label;
+    std::map<std::string, std::string> Files; // the data folder before the start
+    const char* OpenBox; // the start of the box's text, or a dialog's class name
+    int Shown;           // boxes and dialogs shown, the open one included
+    // tovan.ini as the settings load wrote it before the box (nullptr: as it was)
+    const char* Settings = nullptr;
+    friend void PrintTo(const TEndDuringStartupCase& c, std::ostream* out) { *out << c.Label; }
+};
+
+class EndDuringStartupTest : public MainWindowTest,
+                             public ::testing::WithParamInterface<TEndDuringStartupCase> {};
+
+TEST_P(EndDuringStartupTest, StopsWhereItStandsAndWritesNothing) {
+    const TEndDuringStartupCase& c = GetParam();
+    for (const auto& [name, bytes] : c.Files)
+        Home.Write(name, bytes);
+    auto before = Snapshot(Home);
+    if (c.Settings != nullptr)
+        before["tovan.ini"] = c.Settings;
+    int ends = 0;
+    const auto endIf = [&](const QString& open) {
+        if (open.startsWith(QLatin1String(c.OpenBox))) {
+            ++ends;
+            Form->EndSession();
+        }
+    };
+    Fake.Prompts.WhileOpen = [&](const TFakePrompts::TAsked& box) { endIf(box.Text); };
+    WhileDialogOpen = [&](QDialog& dialog) { endIf(dialog.metaObject()->className()); };
+    Start();
+
+    ASSERT_EQ(ends, 1);
+    EXPECT_TRUE(Form->StartupEnded());
+    QStringList shown = Fake.Prompts.Texts() + Dialogs;
+    ASSERT_EQ(shown.size(), c.Shown)
+        << "no box after the one that was open: " << shown.join(" | ").toStdString();
+    EXPECT_EQ(Snapshot(Home), before) << "nothing written, renamed or deleted";
+    EXPECT_EQ(Quits, 0) << "the program returns from start-up and ends there";
+    EXPECT_FALSE(Form->isVisible());
+    EXPECT_TRUE(LineNames().isEmpty()) << "no build";
+    EXPECT_TRUE(Fake.Startup.Entries.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MainWindow, EndDuringStartupTest,
+    ::testing::Values(
+        // The texts notice would come next.
+        TEndDuringStartupCase{"DatabaseNotFound", {{"tovan.ini", kPlacedIni}}, "Warning! Tovan", 1},
+        // The answer No would let the conversion overwrite the old file without a backup.
+        TEndDuringStartupCase{
+            "OldDatabaseBackupQuestion",
+            {{"tovan.ini", kPlacedIni},
+             {"TovanTexts.tvt", DefaultTexts()},
+             {"tovan.tvd", "December,12:Anna (1980),Bo\r\nJanuary,5:John (1965)\r\n"},
+             {"tovan.odb", "earlier"}},
+            "A backup file",
+            1},
+        TEndDuringStartupCase{"UnreadableDatabase",
+                              {{"tovan.ini", kPlacedIni},
+                               {"TovanTexts.tvt", DefaultTexts()},
+                               {"tovan.tvd", TvdText("12;24;Eve;1990\r\nx;5;Carl\r\n")}},
+                              "Error reading database",
+                              1},
+        // Loading the settings writes one key back at once, before the first box.
+        TEndDuringStartupCase{
+            "FirstRunAboutBox", {}, "TAboutBox", 1, "[general]\r\nclose if no birthdays=0\r\n"},
+        TEndDuringStartupCase{"FirstRunStartupQuestion",
+                              {},
+                              "Do you want Windows",
+                              2,
+                              "[general]\r\nclose if no birthdays=0\r\n"}),
+    [](const auto& info) { return std::string(info.param.Label); });
+
+TEST_F(MainWindowTest, EndingAfterStartUpClosesAndSavesAsTheUserWould) {
+    PrepareSecondStart(kPlacedIni);
+    Start();
+    Form->setGeometry(QRect(QPoint(230, 140), Form->size()));
+    Form->EndSession();
+
+    EXPECT_FALSE(Form->StartupEnded());
+    EXPECT_EQ(Quits, 1);
+    TSettings saved;
+    LoadSettings(saved, TDate{2026, 12, 12}, Home.File("tovan.ini"), false);
+    EXPECT_EQ(saved.Left, 230);
+    EXPECT_EQ(saved.Top, 140);
 }

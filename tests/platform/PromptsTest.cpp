@@ -2,7 +2,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QMessageBox>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "support/WhenShown.h"
@@ -80,6 +82,22 @@ TEST(MessageBoxPrompts, ShowsTheTextPlainWithTheIconAsked) {
         EXPECT_EQ(text, "<b>Anna</b> & Bert");
         EXPECT_EQ(format, Qt::PlainText);
         EXPECT_EQ(caption, "Application already running");
+    }
+}
+
+TEST(CloseModalWindows, ClosesEveryOpenWindowInnermostFirstWithItsEscapeAnswer) {
+    for (const TPromptButtons buttons : {TPromptButtons::YesNo, TPromptButtons::YesCancel}) {
+        QDialog outer;
+        TMessageBoxPrompts prompts;
+        TAnswer answer = TAnswer::Yes;
+        WhenShown<QMessageBox>([](QMessageBox*) { CloseModalWindows(); }, &outer);
+        QTimer::singleShot(0, &outer, [&] {
+            answer = prompts.Ask(&outer, TPromptIcon::Warning, "", "Delete it?", buttons);
+        });
+
+        EXPECT_EQ(outer.exec(), QDialog::Rejected);
+        EXPECT_EQ(answer, buttons == TPromptButtons::YesNo ? TAnswer::No : TAnswer::Cancel);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <QMap>
 #include <QQueue>
 #include <QStringList>
+#include <functional>
 #include <utility>
 
 #include "platform/Clock.h"
@@ -36,10 +37,14 @@ public:
     };
     QQueue<TAnswer> Answers;
     QList<TAsked> Asked;
+    // Runs while a box is open, before it is answered.
+    std::function<void(const TAsked&)> WhileOpen;
 
     TAnswer Ask(QWidget* parent, TPromptIcon icon, const QString& caption, const QString& text,
                 TPromptButtons buttons) override {
         Asked.append({icon, caption, text, buttons, parent});
+        if (WhileOpen)
+            WhileOpen(Asked.last());
         if (!Answers.isEmpty())
             return Answers.dequeue();
         return buttons == TPromptButtons::Ok ? TAnswer::Ok : TAnswer::Cancel;
