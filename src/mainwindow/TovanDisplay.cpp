@@ -187,12 +187,15 @@ void TTovanForm::FitToLines() {
     QRect bounds;
     ForEachLine([&bounds](TLineLabel* line) { bounds |= line->geometry(); });
     // A window of no size is withdrawn from the screen while Qt still counts it as shown, and
-    // nothing could bring it back: a column with nothing to show keeps room for one line.
+    // nothing could bring it back: a column with nothing to show keeps room for one line, and
+    // for the whole menu bar when it is shown.
     if (bounds.isEmpty()) {
         const QFontMetrics metrics(LineFont(Settings.DateFont));
         const int lineHeight = std::abs(Settings.DateFont.PixelHeight(logicalDpiY())) + 2;
-        Lines->setFixedSize(std::max(10 * metrics.averageCharWidth(), lineHeight),
-                            std::max(lineHeight, metrics.height()));
+        int width = std::max(10 * metrics.averageCharWidth(), lineHeight);
+        if (menuBar()->isVisibleTo(this))
+            width = std::max(width, menuBar()->sizeHint().width());
+        Lines->setFixedSize(width, std::max(lineHeight, metrics.height()));
         return;
     }
     Lines->setFixedSize(bounds.right() + 1, bounds.bottom() + 1);
@@ -239,6 +242,9 @@ void TTovanForm::ApplyWindowStyle() {
     SetMenuVisible(Options1, Settings.ShowMenu);
     SetMenuVisible(Help1, Settings.ShowMenu);
     menuBar()->setVisible(Settings.ShowMenu);
+    // An empty column makes room for the menu bar, or gives it back.
+    if (!DisplayHidden)
+        FitToLines();
     TrayIcon->SetActive(Settings.SystemTray);
 }
 

@@ -356,6 +356,21 @@ TEST_P(EmptyDisplayTest, AStartWithEveryLineOffShowsRoomForOneLine) {
     EXPECT_EQ(Form->menuBar()->isVisible(), c.Menu);
     const int menuBar = c.Menu ? Form->menuBar()->height() : 0;
     EXPECT_GE(Form->height(), c.LineHeight + menuBar);
+    if (c.Menu) {
+        EXPECT_GE(lines->width(), Form->menuBar()->sizeHint().width()) << "the whole menu bar";
+    }
+
+    // Through the three styles and back.
+    for (int i = 0; i < 3; ++i) {
+        Form->ToggleView();
+        QApplication::sendPostedEvents();
+        SCOPED_TRACE(Form->CurrentSettings().WindowStyle);
+        EXPECT_TRUE(OnScreen());
+        EXPECT_GE(lines->height(), c.LineHeight);
+        if (Form->menuBar()->isVisible()) {
+            EXPECT_GE(lines->width(), Form->menuBar()->sizeHint().width());
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
