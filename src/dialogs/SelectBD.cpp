@@ -4,6 +4,7 @@
 #include "model/DatabaseClass.h"
 #include "ui_SelectBD.h"
 
+#include <QFontMetrics>
 #include <QStyle>
 
 namespace {
@@ -21,8 +22,11 @@ TSelectBDForm::TSelectBDForm(QWidget* owner, const TTovanDatabase& database)
     FUi->setupUi(this);
     FUi->Okbut->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
     FUi->CancBut->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
-    // The detail line keeps its place while it is empty, so the list does not jump.
-    FUi->TovaneLabel1->setMinimumHeight(FUi->TovaneLabel1->fontMetrics().height());
+    // The detail line keeps its place while it is empty, so the list does not jump, and is wide
+    // enough for the longest text it shows, in letters as wide as a bold "n".
+    const QFontMetrics metrics = FUi->TovaneLabel1->fontMetrics();
+    FUi->TovaneLabel1->setMinimumSize(
+        metrics.horizontalAdvance(QString(kMaxShown, QLatin1Char('n'))), metrics.height());
     // A fixed border: the size of the form, or more when the font needs it.
     setFixedSize(size().expandedTo(minimumSizeHint()));
 

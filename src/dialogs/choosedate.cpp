@@ -68,6 +68,9 @@ TChooseDateForm::TChooseDateForm(const TPlatform& platform, QWidget* parent)
     FitToDigits(FUi->YearEdit, FUi->YearEdit->maxLength());
     FUi->TitleEdit->setMaxLength(kMaxTitleLength);
     FUi->TitleEdit->setValidator(new TTitleValidator(FUi->TitleEdit));
+    // The form opens on the first control of its tab order; without this QDialog would give the
+    // focus to OK, since that first control is a push button too.
+    FUi->SelectBDBut->setFocus();
 
     FUi->DayUD->setRange(1, 31);
     FUi->DayUD->SetAssociate(FUi->DayEdit);

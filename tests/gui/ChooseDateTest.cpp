@@ -49,6 +49,11 @@ protected:
     void Open() {
         Form = std::make_unique<TChooseDateForm>(Fake.Platform());
         Form->SetDatabase(Database);
+        // A picker that a test did not expect is recorded and cancelled, never left waiting.
+        Form->ShowModal = [this](QDialog&) {
+            Pickers << QStringLiteral("<unexpected>");
+            return int(QDialog::Rejected);
+        };
         Form->show();
     }
 
@@ -111,6 +116,9 @@ TEST_F(ChooseDateTest, OpensWithItsCaptionsAndLimits) {
     EXPECT_EQ(Find<QCheckBox>("CTurnOnCounterDate")->text(), "Turn flag on this day");
     EXPECT_TRUE(Find<QCheckBox>("CTurnOnCounterDate")->font().bold());
     EXPECT_EQ(Find<QPushButton>("BitBtn1")->text(), "OK");
+    // OK is the default button once the focus leaves the birthday button.
+    QApplication::setActiveWindow(Form.get());
+    Edit("TitleEdit")->setFocus();
     EXPECT_TRUE(Find<QPushButton>("BitBtn1")->isDefault());
     EXPECT_EQ(Find<QPushButton>("BitBtn2")->text(), "Cancel");
 
@@ -140,7 +148,8 @@ TEST_F(ChooseDateTest, OpensWithItsCaptionsAndLimits) {
 TEST_F(ChooseDateTest, TabGoesFromTheBirthdayButtonThroughTheFields) {
     Open();
     QApplication::setActiveWindow(Form.get());
-    Find<QPushButton>("SelectBDBut")->setFocus();
+    ASSERT_NE(Form->focusWidget(), nullptr);
+    EXPECT_EQ(Form->focusWidget()->objectName(), "SelectBDBut");
     for (const char* next :
          {"DayEdit", "MonthCB", "YearEdit", "TitleEdit", "CTurnOnCounterDate", "BitBtn1"}) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -364,9 +373,12 @@ TEST_F(ChooseDateTest, OkAndCancelCloseWithTheirResults) {
          [](TChooseDateForm& f) {
              QTest::mouseClick(f.findChild<QPushButton*>("BitBtn1"), Qt::LeftButton);
          }},
-        {"Enter",
+        {"Enter in the title",
          [](TChooseDateForm& f) {
-             QTest::keyClick(f.findChild<QLineEdit*>("TitleEdit"), Qt::Key_Return);
+             QApplication::setActiveWindow(&f);
+             auto* title = f.findChild<QLineEdit*>("TitleEdit");
+             title->setFocus();
+             QTest::keyClick(title, Qt::Key_Return);
          }},
         {"Cancel",
          [](TChooseDateForm& f) {
@@ -383,9 +395,17 @@ TEST_F(ChooseDateTest, OkAndCancelCloseWithTheirResults) {
         Open();
         close(*Form);
         EXPECT_FALSE(Form->isVisible());
-        const bool ok = std::string(label) == "OK" || std::string(label) == "Enter";
+        const bool ok = std::string(label) == "OK" || std::string(label) == "Enter in the title";
         EXPECT_EQ(Form->result(), ok ? QDialog::Accepted : QDialog::Rejected);
+        EXPECT_TRUE(Pickers.isEmpty());
     }
+
+    // Enter on the birthday button, where the form opens, opens the picker.
+    Open();
+    QApplication::setActiveWindow(Form.get());
+    QTest::keyClick(Find<QPushButton>("SelectBDBut"), Qt::Key_Return);
+    EXPECT_EQ(Pickers, QStringList{"<unexpected>"});
+    EXPECT_TRUE(Form->isVisible());
 }
 
 TEST_F(ChooseDateTest, PickingABirthdayCountsToItsNextOccurrence) {

@@ -96,6 +96,8 @@ TEST_F(SelectBirthdayTest, DetailsOfTheCurrentRowAreCutAfter23Characters) {
         {"a year makes it longer", std::string(14, 'b'), 1970, QString(14, 'b') + ", 1-1-1970",
          QString(14, 'b') + ", 1-1-1.."},
         {"short with a year", "Anna", 1970, "Anna, 1-1-1970", "Anna, 1-1-1970"},
+        {"a long name", "Carl Alexander Vandenberghe", 1975,
+         "Carl Alexander Vandenberghe, 1-1-1975", "Carl Alexander Vanden.."},
         {"no year", "Bert", 0, "Bert, 1-1", "Bert, 1-1"},
         {"year below 0 hidden", "Bert", -4, "Bert, 1-1", "Bert, 1-1"},
         {"characters, not bytes", "Zoë Ëlla Émile Ø", 0, "Zoë Ëlla Émile Ø, 1-1",
@@ -112,6 +114,9 @@ TEST_F(SelectBirthdayTest, DetailsOfTheCurrentRowAreCutAfter23Characters) {
         Click(1);
         EXPECT_EQ(Detail()->text(), c.shown);
         EXPECT_EQ(Detail()->textFormat(), Qt::PlainText);
+        // The label is wide enough for what it shows.
+        EXPECT_LE(Detail()->fontMetrics().horizontalAdvance(Detail()->text()),
+                  Detail()->contentsRect().width());
         // The tool tips carry the whole text, escaped where it would read as markup.
         if (c.full.contains('<'))
             EXPECT_TRUE(Detail()->toolTip().contains("&lt;b&gt;Bo&lt;/b&gt; &amp; Co, 1-1"))
