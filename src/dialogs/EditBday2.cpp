@@ -1,6 +1,7 @@
 #include "dialogs/EditBday2.h"
 
 #include "config/TextFile.h"
+#include "dialogs/BirthdayList.h"
 #include "dialogs/addbd.h"
 #include "model/DatabaseClass.h"
 #include "platform/FileChooser.h"
@@ -10,7 +11,6 @@
 #include <QDir>
 #include <QSignalBlocker>
 #include <QStyle>
-#include <QTextDocument>
 #include <algorithm>
 #include <functional>
 
@@ -18,22 +18,6 @@ namespace {
 
 constexpr int kOneDatabaseWidth = 241;
 constexpr int kTwoDatabaseWidth = 411;
-
-// Widths count characters (code points), not UTF-16 units.
-int CharCount(const QString& text) {
-    return static_cast<int>(text.toUcs4().size());
-}
-
-QString LeftChars(const QString& text, int count) {
-    const QList<uint> chars = text.toUcs4();
-    return QString::fromUcs4(reinterpret_cast<const char32_t*>(chars.constData()),
-                             std::min<qsizetype>(count, chars.size()));
-}
-
-// Qt shows a tool tip that looks like markup as rich text; names and paths must show as typed.
-QString PlainToolTip(const QString& text) {
-    return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpaceNoWrap) : text;
-}
 
 QString FullText() {
     return QStringLiteral("The database is full: it holds %1 birthdays.")
@@ -66,13 +50,6 @@ QString TEditBirthdays2::ShortenPath(const QString& fileName) {
         folder = (kept > 0 ? LeftChars(folder, kept) : QString()) + QStringLiteral(".../");
     }
     return folder + file;
-}
-
-QString TEditBirthdays2::DetailText(const QString& name, int day, int month, int year) {
-    QString text = QStringLiteral("%1, %2-%3").arg(name).arg(day).arg(month + 1);
-    if (year > 0)
-        text += QStringLiteral("-%1").arg(year);
-    return text;
 }
 
 TEditBirthdays2::TEditBirthdays2(const TTovanDatabase& database, TPrompts& prompts,
@@ -146,42 +123,12 @@ TTovanDatabase* TEditBirthdays2::DatabaseOf(const TSide& side) const {
 }
 
 void TEditBirthdays2::FillList(TSide& side) {
-    const TTovanDatabase& database = *DatabaseOf(side);
-    const int count = database.Count();
-    // Sorted by the lower-cased name, byte by byte in UTF-8; equal keys keep database order.
-    std::vector<QByteArray> keys;
-    keys.reserve(count);
-    for (int i = 0; i < count; ++i)
-        keys.push_back(QString::fromStdString(database.GetName(i)).toLower().toUtf8());
-    side.RowMap.resize(count);
-    for (int i = 0; i < count; ++i)
-        side.RowMap[i] = i;
-    std::stable_sort(side.RowMap.begin(), side.RowMap.end(),
-                     [&keys](int a, int b) { return keys[a] < keys[b]; });
-
-    const QSignalBlocker quiet(side.List);
-    side.List->clear();
-    for (int index : side.RowMap)
-        side.List->addItem(QString::fromStdString(database.GetName(index)));
-    side.List->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+    side.RowMap = FillNameList(*side.List, *DatabaseOf(side));
 }
 
 void TEditBirthdays2::ShowEntry(TSide& side) {
-    const int row = side.List->currentRow();
-    if (row < 0 || row >= static_cast<int>(side.RowMap.size()))
-        return;
-    std::string name;
-    int day = 0;
-    int month = 0;
-    int year = 0;
-    if (!DatabaseOf(side)->GetBirthday(side.RowMap[row], name, day, month, year))
-        return;
-    const QString text = DetailText(QString::fromStdString(name), day, month, year);
-    side.Detail->setToolTip(PlainToolTip(text));
-    side.List->setToolTip(PlainToolTip(text));
-    side.Detail->setText(CharCount(text) > side.MaxShown
-                             ? LeftChars(text, side.KeptWhenCut) + QStringLiteral("..")
-                             : text);
+    ShowCurrentEntry(*side.List, side.RowMap, *DatabaseOf(side), *side.Detail, side.MaxShown,
+                     side.KeptWhenCut);
 }
 
 void TEditBirthdays2::RefreshButtons(TSide& side) {

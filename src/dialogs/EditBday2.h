@@ -53,8 +53,6 @@ public:
     // A file name cut to about 23 characters for the path labels: the start of its folder,
     // ".../" and the whole file part.
     static QString ShortenPath(const QString& fileName);
-    // "name, day-month" with "-year" when the year is above 0; month is 0..11.
-    static QString DetailText(const QString& name, int day, int month, int year);
 
     // The filter of both file dialogs.
     static QString FileFilter();

@@ -5,7 +5,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
-#include <algorithm>
 
 TUpDown::TUpDown(QWidget* parent) : QSpinBox(parent) {
     // The associate takes the focus and the typing; these are only the buttons.
@@ -40,7 +39,7 @@ void TUpDown::SetPosition(int position) {
 
 void TUpDown::AssociateChanged(const QString& text) {
     const QSignalBlocker quiet(this);
-    setValue(std::clamp(ParseInteger(text.toStdString()).Value, minimum(), maximum()));
+    setValue(ParseInteger(text.toStdString()).Value); // QSpinBox keeps it within the range
 }
 
 void TUpDown::Stepped(int position) {

@@ -1,6 +1,8 @@
 #include "dialogs/choosedate.h"
 
+#include "dialogs/SelectBD.h"
 #include "dialogs/addbd.h"
+#include "model/DatabaseClass.h"
 #include "platform/Clock.h"
 #include "ui_choosedate.h"
 
@@ -18,13 +20,9 @@ bool IsControlChar(QChar c) {
     return c.unicode() < 0x20 || c.unicode() == 0x7F;
 }
 
-QString WithoutControlChars(QString text) {
-    text.removeIf(IsControlChar);
-    return text;
-}
-
-// Drops control characters from what is typed or pasted, keeping the cursor on its character:
-// a title goes into one line of tovan.ini.
+// Drops control characters from every text the field takes (typed, pasted or set: QLineEdit
+// runs its validator on each change), keeping the cursor on its character. A title goes into
+// one line of tovan.ini.
 class TTitleValidator final : public QValidator {
 public:
     using QValidator::QValidator;
@@ -70,6 +68,9 @@ TChooseDateForm::TChooseDateForm(const TPlatform& platform, QWidget* parent)
     FitToDigits(FUi->YearEdit, FUi->YearEdit->maxLength());
     FUi->TitleEdit->setMaxLength(kMaxTitleLength);
     FUi->TitleEdit->setValidator(new TTitleValidator(FUi->TitleEdit));
+    // The form opens on the first control of its tab order; without this QDialog would give the
+    // focus to OK, since that first control is a push button too.
+    FUi->SelectBDBut->setFocus();
 
     FUi->DayUD->setRange(1, 31);
     FUi->DayUD->SetAssociate(FUi->DayEdit);
@@ -93,7 +94,7 @@ void TChooseDateForm::SetCounter(int day, int month, int year, const std::string
                                  bool turn) {
     SetDayAndMonth(day, month >= 1 && month <= 12 ? month - 1 : -1);
     FUi->YearUD->SetPosition(year);
-    FUi->TitleEdit->setText(WithoutControlChars(QString::fromStdString(title)));
+    FUi->TitleEdit->setText(QString::fromStdString(title));
     FUi->CTurnOnCounterDate->setChecked(turn);
 }
 
@@ -134,5 +135,17 @@ void TChooseDateForm::MonthCBChange() {
 }
 
 void TChooseDateForm::SelectBDButClick() {
-    // Takes a person's next birthday once the birthday picker is in.
+    const TTovanDatabase none;
+    TSelectBDForm picker(this, FDatabase != nullptr ? *FDatabase : none);
+    if (ShowModal(picker) != QDialog::Accepted)
+        return;
+    std::string name;
+    int day = 0;
+    int month = 0;
+    int year = 0;
+    picker.GetSelection(name, day, month, year);
+    SetDayAndMonth(day, month);
+    // The year of birth plays no part: the countdown goes to the next birthday.
+    FUi->YearUD->SetPosition(NextOccurrenceYear(day, month + 1, FPlatform.Clock->Now().date()));
+    FUi->TitleEdit->setText(QString::fromStdString(name) + QStringLiteral("`s birthday"));
 }

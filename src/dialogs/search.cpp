@@ -8,7 +8,6 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QSignalBlocker>
-#include <algorithm>
 
 QString TSearchForm::MonthName(int month) {
     static const char* const kNames[12] = {"January",   "February", "March",    "April",
@@ -34,8 +33,9 @@ TSearchForm::TSearchForm(const TTovanDatabase& database, QWidget* parent)
     disconnect(FUi->MonthCB->lineEdit(), &QLineEdit::editingFinished, FUi->MonthCB, nullptr);
 
     connect(FUi->NaamEdit, &QLineEdit::textChanged, this, &TSearchForm::NaamEditChange);
+    // The spin buttons count on from the typed day.
+    FUi->UpDown1->SetAssociate(FUi->DayEdit);
     connect(FUi->DayEdit, &QLineEdit::textChanged, this, &TSearchForm::DayEditChange);
-    connect(FUi->UpDown1, &QSpinBox::valueChanged, this, &TSearchForm::UpDown1Click);
     connect(FUi->MonthCB, &QComboBox::editTextChanged, this, &TSearchForm::MonthCBChange);
     connect(FUi->MonthCB, &QComboBox::currentIndexChanged, this, &TSearchForm::MonthCBChange);
     connect(FUi->SearchName, &QPushButton::clicked, this, &TSearchForm::SearchNameClick);
@@ -76,18 +76,7 @@ void TSearchForm::NaamEditChange() {
 }
 
 void TSearchForm::DayEditChange() {
-    // The spin buttons count on from the typed day.
-    const int value = std::clamp(ParseInteger(FUi->DayEdit->text().toStdString()).Value,
-                                 FUi->UpDown1->minimum(), FUi->UpDown1->maximum());
-    {
-        const QSignalBlocker quiet(FUi->UpDown1);
-        FUi->UpDown1->setValue(value);
-    }
     MakeDefault(FUi->SearchBD);
-}
-
-void TSearchForm::UpDown1Click(int value) {
-    FUi->DayEdit->setText(QString::number(value)); // DayEditChange follows
 }
 
 void TSearchForm::MonthCBChange() {

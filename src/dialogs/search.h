@@ -42,7 +42,6 @@ protected:
 
 private:
     void FormCreate();
-    void UpDown1Click(int value);
     // Makes `button` the one Enter presses.
     void MakeDefault(QPushButton* button);
     // The month item the user picked (0..11), or -1 when none is picked or the text was

@@ -1,11 +1,15 @@
 // The main window's commands that open the birthday dialogs, and what they do with the
 // database, the file and the lines afterwards.
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 
 #include "MainWindowFixture.h"
 #include "dialogs/EditBday2.h"
 #include "dialogs/addbd.h"
+#include "dialogs/choosedate.h"
 
 namespace {
 
@@ -90,6 +94,80 @@ TEST_F(MainWindowDialogsTest, SearchOpensAndChangesNothing) {
     Form->Search2Click();
     EXPECT_EQ(Dialogs.last(), "TSearchForm");
     EXPECT_EQ(Home.Read("tovan.tvd"), TvdText(kTwo));
+}
+
+// Edit on a countdown line: the chooser opens with that countdown, OK stores what it holds,
+// the lines show it at once, and tovan.ini takes it only at the next save.
+TEST_F(MainWindowDialogsTest, EditingACountdownStoresItAndShowsItWithoutWritingTheSettings) {
+    PrepareSecondStart();
+    Start();
+    const std::string ini = Home.Read("tovan.ini");
+    ASSERT_EQ(LineText("Aftellen2"), "13 days before Christmas");
+    ASSERT_FALSE(Timer("DraaiVlagTimer")->isActive());
+
+    QString opened;
+    for (const auto result : {QDialog::Rejected, QDialog::Accepted}) {
+        ASSERT_NO_FATAL_FAILURE(RightPress("Aftellen2"));
+        Form->ShowModal = [&opened, result](QDialog& dialog) {
+            auto& form = dynamic_cast<TChooseDateForm&>(dialog);
+            int day = 0, month = 0, year = 0;
+            std::string title;
+            bool turn = false;
+            form.GetCounter(day, month, year, title, turn);
+            opened = QStringLiteral("%1-%2-%3 %4 %5")
+                         .arg(day)
+                         .arg(month)
+                         .arg(year)
+                         .arg(QString::fromStdString(title))
+                         .arg(turn);
+            // Today, with the flag on: the rebuilt line turns the flag.
+            form.findChild<QLineEdit*>(QStringLiteral("DayEdit"))->setText(QStringLiteral("12"));
+            form.findChild<QLineEdit*>(QStringLiteral("TitleEdit"))
+                ->setText(QStringLiteral("Sale"));
+            return int(result);
+        };
+        Form->findChild<QAction*>(QStringLiteral("MenuAftellenEdit"))->trigger();
+        EXPECT_EQ(opened, "25-12-2026 Christmas 1");
+    }
+    const TCounterSettings& edited = Form->CurrentSettings().Counters[1];
+    EXPECT_EQ(edited.Day, 12);
+    EXPECT_EQ(edited.Month, 12);
+    EXPECT_EQ(edited.Year, 2026);
+    EXPECT_EQ(edited.Title, "Sale");
+    EXPECT_TRUE(edited.Turn);
+    EXPECT_EQ(LineText("Aftellen2"), "today it is Sale");
+    EXPECT_TRUE(Timer("DraaiVlagTimer")->isActive());
+    // The other countdown is untouched.
+    EXPECT_EQ(Form->CurrentSettings().Counters[0].Title, "the year 2027");
+    EXPECT_EQ(LineText("Aftellen1"), "20 days before the year 2027");
+    EXPECT_EQ(Home.Read("tovan.ini"), ini);
+
+    Form->FormClose();
+    EXPECT_NE(Home.Read("tovan.ini")
+                  .find("[counter 2 settings]\r\ndag=12\r\nmaand=12\r\n"
+                        "jaar=2026\r\nturn=1\r\ntitle=Sale\r\n"),
+              std::string::npos)
+        << Home.Read("tovan.ini");
+}
+
+TEST_F(MainWindowDialogsTest, EditOpensTheCountdownThatWasClicked) {
+    PrepareSecondStart(IniText(), TvdText(kTwo));
+    Start();
+    ASSERT_NO_FATAL_FAILURE(RightPress("Aftellen1"));
+    Form->ShowModal = [](QDialog& dialog) {
+        auto& form = dynamic_cast<TChooseDateForm&>(dialog);
+        auto* title = form.findChild<QLineEdit*>(QStringLiteral("TitleEdit"));
+        EXPECT_EQ(title->text(), "the year 2027");
+        title->setText(QStringLiteral("New year"));
+        form.findChild<QCheckBox*>(QStringLiteral("CTurnOnCounterDate"))->setChecked(false);
+        return int(QDialog::Accepted);
+    };
+    Form->findChild<QAction*>(QStringLiteral("MenuAftellenEdit"))->trigger();
+    EXPECT_EQ(Form->CurrentSettings().Counters[0].Title, "New year");
+    EXPECT_FALSE(Form->CurrentSettings().Counters[0].Turn);
+    EXPECT_EQ(Form->CurrentSettings().Counters[1].Title, "Christmas");
+    EXPECT_EQ(LineText("Aftellen1"), "20 days before New year");
+    EXPECT_EQ(LineText("Aftellen2"), "13 days before Christmas");
 }
 
 } // namespace
