@@ -109,13 +109,17 @@ void TTovanForm::ShowFileError(const TFileError& error) {
     Platform.Prompts->Error(this, Q(error.what()));
 }
 
+void TTovanForm::EnterProgramDir() {
+    if (!QDir::setCurrent(ProgramDir))
+        Platform.Prompts->Error(this,
+                                QStringLiteral("Unable to open the folder %1").arg(ProgramDir));
+}
+
 void TTovanForm::FormCreate() {
     // The window stays hidden until the program shows it; it never gets a taskbar button
     // (showEvent) and minimising leads to the tray (changeEvent).
     hide();
-    if (!QDir::setCurrent(ProgramDir))
-        Platform.Prompts->Error(this,
-                                QStringLiteral("Unable to open the folder %1").arg(ProgramDir));
+    EnterProgramDir();
     FlagFrame = 2;
     const TDate today = Today();
 

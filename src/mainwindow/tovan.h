@@ -131,6 +131,8 @@ private:
     int Top() const;
     void Place(int left, int top);
     void ShowFileError(const TFileError& error);
+    // Makes the data folder the current directory again (a dialog may have left it).
+    void EnterProgramDir();
     void LoadStartSettings(const TDate& today);
     void ConvertOldSettings(const TDate& today);
     bool KeepCopy(const std::string& fileName, std::string& copyName);
