@@ -15,6 +15,7 @@
 #include "ui_Cdays.h"
 
 #include <QFileInfo>
+#include <QScreen>
 #include <QStyle>
 #include <QUrl>
 #include <QValidator>
@@ -140,6 +141,15 @@ TDays::~TDays() {
     // The test sound ends with the dialog.
     if (FTestPlayed)
         FPlatform.Sound->Stop();
+}
+
+void TDays::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // Centred over the small main window it would stick out above the screen's top.
+    if (!FPlaced && screen() != nullptr) {
+        FPlaced = true;
+        move(screen()->availableGeometry().center() - rect().center());
+    }
 }
 
 void TDays::FormCreate() {

@@ -79,6 +79,9 @@ public Q_SLOTS:
     void AddToRegButClick();
     void RemoveFromRegButClick();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void FormCreate();
     void SetCountButClick(int counter);
@@ -95,4 +98,5 @@ private:
     // The sound file chooser's last choice within this dialog.
     QString FLastSoundFile;
     bool FTestPlayed = false;
+    bool FPlaced = false;
 };
