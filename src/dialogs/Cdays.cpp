@@ -54,7 +54,7 @@ bool HasControlCharacter(const QString& text) {
 bool IsSoundFileName(const QString& name) {
     const QString tail = name.right(3);
     return (tail == QLatin1String("wav") || tail == QLatin1String("mid")) &&
-           !HasControlCharacter(name) && name.toStdString().size() <= kLongestSoundFile;
+           !HasControlCharacter(name) && name.toUcs4().size() <= kLongestSoundFile;
 }
 
 // Lets the user type a few characters only, but never cuts a text the program puts in, so a

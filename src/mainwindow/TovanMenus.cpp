@@ -173,13 +173,7 @@ void TTovanForm::View2Click() {
     EnterProgramDir();
     BuildDisplay();
     ApplyWindowStyle();
-    Settings.Left = Left();
-    Settings.Top = Top();
-    try {
-        SaveSettings(Settings);
-    } catch (const TFileError& e) {
-        ShowFileError(e);
-    }
+    SavePositionAndSettings();
 }
 
 void TTovanForm::EditBirthdays1Click() {

@@ -109,6 +109,16 @@ void TTovanForm::ShowFileError(const TFileError& error) {
     Platform.Prompts->Error(this, Q(error.what()));
 }
 
+void TTovanForm::SavePositionAndSettings() {
+    Settings.Left = Left();
+    Settings.Top = Top();
+    try {
+        SaveSettings(Settings);
+    } catch (const TFileError& e) {
+        ShowFileError(e);
+    }
+}
+
 void TTovanForm::EnterProgramDir() {
     if (!QDir::setCurrent(ProgramDir))
         Platform.Prompts->Error(this,

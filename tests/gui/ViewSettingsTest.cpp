@@ -19,10 +19,10 @@
 #include <gtest/gtest.h>
 #include <ostream>
 
-void PrintTo(const QString& text, std::ostream* os) {
+static void PrintTo(const QString& text, std::ostream* os) {
     *os << '"' << text.toStdString() << '"';
 }
-void PrintTo(const QStringList& list, std::ostream* os) {
+static void PrintTo(const QStringList& list, std::ostream* os) {
     *os << '{';
     for (const QString& text : list)
         *os << " \"" << text.toStdString() << '"';
@@ -179,6 +179,9 @@ struct TStopCase {
     const char* Field; // null: every field holds a number
     const char* Text;
     int StoredBefore; // how many entries of Saved() the save copies before it stops
+    friend void PrintTo(const TStopCase& c, std::ostream* os) {
+        *os << (c.Field != nullptr ? c.Field : "none") << " '" << c.Text << "'";
+    }
 };
 
 class SaveStopTest : public ViewSettingsTest, public ::testing::WithParamInterface<TStopCase> {};
@@ -214,6 +217,9 @@ struct TTypedCase {
     const char* Typed;
     const char* Shown;
     int Stored;
+    friend void PrintTo(const TTypedCase& c, std::ostream* os) {
+        *os << c.Field << " '" << c.Typed << "'";
+    }
 };
 
 class TypedNumberTest : public ViewSettingsTest,
@@ -258,6 +264,9 @@ struct TStepCase {
     const char* Start;
     Qt::Key Key;
     const char* After;
+    friend void PrintTo(const TStepCase& c, std::ostream* os) {
+        *os << c.Field << " '" << c.Start << "' " << (c.Key == Qt::Key_Up ? "Up" : "Down");
+    }
 };
 
 class SpinnerStepTest : public ViewSettingsTest, public ::testing::WithParamInterface<TStepCase> {};
@@ -323,6 +332,9 @@ TEST_F(ViewSettingsTest, CountdownLinesCutTitlesOf26CharactersOrMore) {
 struct TCountdownCase {
     int Counter;
     QDialog::DialogCode Result;
+    friend void PrintTo(const TCountdownCase& c, std::ostream* os) {
+        *os << "countdown " << c.Counter << (c.Result == QDialog::Accepted ? " OK" : " Cancel");
+    }
 };
 
 class CountdownButtonTest : public ViewSettingsTest,
@@ -438,6 +450,7 @@ struct TSoundCase {
     std::string File;    // and after
     QString Shown;
     int Refusals;
+    friend void PrintTo(const TSoundCase& c, std::ostream* os) { *os << c.Label; }
 };
 
 class SoundFileTest : public ViewSettingsTest, public ::testing::WithParamInterface<TSoundCase> {};
@@ -516,6 +529,7 @@ struct TLanguageCase {
     std::string Stored;
     QStringList Items;
     QString Selected;
+    friend void PrintTo(const TLanguageCase& c, std::ostream* os) { *os << c.Label; }
 };
 
 class LanguageTest : public ViewSettingsTest,
