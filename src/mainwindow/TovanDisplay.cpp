@@ -251,13 +251,7 @@ void TTovanForm::ApplyWindowStyle() {
 void TTovanForm::ToggleView() {
     Settings.WindowStyle = Settings.WindowStyle >= 3 ? 1 : Settings.WindowStyle + 1;
     ApplyWindowStyle();
-    Settings.Left = Left();
-    Settings.Top = Top();
-    try {
-        SaveSettings(Settings);
-    } catch (const TFileError& e) {
-        ShowFileError(e);
-    }
+    SavePositionAndSettings();
 }
 
 void TTovanForm::DubbelClick() {

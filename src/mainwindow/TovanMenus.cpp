@@ -8,10 +8,13 @@
 #include <QMenuBar>
 
 #include "config/TextFile.h"
+#include "dialogs/Cdays.h"
 #include "dialogs/EditBday2.h"
 #include "dialogs/abouttovan.h"
 #include "dialogs/help.h"
 #include "dialogs/search.h"
+#include "platform/Prompts.h"
+#include "platform/SoundPlayer.h"
 
 QAction* TTovanForm::AddItem(QMenu* menu, const char* name, const QString& caption,
                              void (TTovanForm::*handler)()) {
@@ -147,7 +150,30 @@ void TTovanForm::FontsClick() {
 }
 
 void TTovanForm::View2Click() {
-    // Opens the View settings dialog once it exists.
+    if (SoundPlaying) {
+        Platform.Sound->Stop();
+        SoundPlaying = false;
+    }
+    QString fault;
+    {
+        TDays dialog(Platform, ExeName, this);
+        dialog.ShowModal = ShowModal;
+        dialog.LoadFromSettings(Settings);
+        dialog.SetDatabase(Database);
+        if (ShowModal(dialog) == QDialog::Accepted)
+            fault = dialog.SaveToSettings(Settings);
+    }
+    // A field that is not a number leaves the settings stored so far in memory only: no
+    // rebuild and no save until the next command that does them.
+    if (!fault.isEmpty()) {
+        Platform.Prompts->Error(this, fault);
+        return;
+    }
+    // Countdown dates and a sound file chosen in the dialog are saved also after Cancel.
+    EnterProgramDir();
+    BuildDisplay();
+    ApplyWindowStyle();
+    SavePositionAndSettings();
 }
 
 void TTovanForm::EditBirthdays1Click() {

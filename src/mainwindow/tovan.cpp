@@ -109,6 +109,22 @@ void TTovanForm::ShowFileError(const TFileError& error) {
     Platform.Prompts->Error(this, Q(error.what()));
 }
 
+void TTovanForm::SavePositionAndSettings() {
+    Settings.Left = Left();
+    Settings.Top = Top();
+    try {
+        SaveSettings(Settings);
+    } catch (const TFileError& e) {
+        ShowFileError(e);
+    }
+}
+
+void TTovanForm::EnterProgramDir() {
+    if (!QDir::setCurrent(ProgramDir))
+        Platform.Prompts->Error(this,
+                                QStringLiteral("Unable to open the folder %1").arg(ProgramDir));
+}
+
 void TTovanForm::FormCreate() {
     FStarting = true;
     StartUp();
@@ -130,9 +146,7 @@ void TTovanForm::StartUp() {
     // The window stays hidden until the program shows it; it never gets a taskbar button
     // (showEvent) and minimising leads to the tray (changeEvent).
     hide();
-    if (!QDir::setCurrent(ProgramDir))
-        Platform.Prompts->Error(this,
-                                QStringLiteral("Unable to open the folder %1").arg(ProgramDir));
+    EnterProgramDir();
     FlagFrame = 2;
     const TDate today = Today();
 

@@ -140,6 +140,10 @@ private:
     void ShowFileError(const TFileError& error);
     // The start-up sequence of FormCreate; it returns early when EndSession stops it.
     void StartUp();
+    // Makes the data folder the current directory again (a dialog may have left it).
+    void EnterProgramDir();
+    // Stores the window's position in the settings and writes them; a failure is shown.
+    void SavePositionAndSettings();
     void LoadStartSettings(const TDate& today);
     void ConvertOldSettings(const TDate& today);
     bool KeepCopy(const std::string& fileName, std::string& copyName);

@@ -176,6 +176,8 @@ INSTANTIATE_TEST_SUITE_P(
         TShortcutCase{"AboutF2", 3, QKeyCombination(Qt::Key_F2), {"TAboutBox"}, false},
         TShortcutCase{"HelpF1", 3, QKeyCombination(Qt::Key_F1), {"THelpForm"}, false},
         TShortcutCase{"AboutF2WithoutMenu", 1, QKeyCombination(Qt::Key_F2), {"TAboutBox"}, false},
+        TShortcutCase{"ViewF11", 3, QKeyCombination(Qt::Key_F11), {"TDays"}, false},
+        TShortcutCase{"ViewF11WithoutMenu", 2, QKeyCombination(Qt::Key_F11), {"TDays"}, false},
         TShortcutCase{"TrayCtrlT", 2, QKeyCombination(Qt::ControlModifier, Qt::Key_T), {}, true}),
     [](const auto& info) { return std::string(info.param.Label); });
 

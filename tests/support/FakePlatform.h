@@ -10,6 +10,7 @@
 #include <functional>
 #include <utility>
 
+#include "config/TextFile.h"
 #include "platform/Clock.h"
 #include "platform/FileChooser.h"
 #include "platform/Launcher.h"
@@ -92,11 +93,25 @@ public:
 class TFakeStartupEntries final : public TStartupEntries {
 public:
     bool CanOpen = true;
+    bool CanChange = true; // false: Write and Delete fail as a read-only folder makes them
     QMap<QString, QString> Entries;
     bool Open() override { return CanOpen; }
     bool Exists(const QString& name) const override { return Entries.contains(name); }
-    void Write(const QString& name, const QString& command) override { Entries[name] = command; }
-    void Delete(const QString& name) override { Entries.remove(name); }
+    void Write(const QString& name, const QString& command) override {
+        Refuse("write", name);
+        Entries[name] = command;
+    }
+    void Delete(const QString& name) override {
+        Refuse("delete", name);
+        Entries.remove(name);
+    }
+
+private:
+    void Refuse(const char* what, const QString& name) const {
+        if (!CanChange)
+            throw TFileError(std::string("Unable to ") + what + " " + name.toStdString(),
+                             "Permission denied");
+    }
 };
 
 class TFakeSoundPlayer final : public TSoundPlayer {

@@ -1,0 +1,159 @@
+// The main window's View settings command: what the dialog leaves in the settings reaches the
+// lines, the window and tovan.ini, also after Cancel, but not after a field that is no number.
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <functional>
+
+#include "MainWindowFixture.h"
+#include "config/IniFile.h"
+#include "dialogs/Cdays.h"
+#include "dialogs/choosedate.h"
+
+namespace {
+
+const std::string kAnnaToday = "12;12;Anna;1980\r\n";
+
+class MainWindowViewSettingsTest : public MainWindowTest {
+protected:
+    // The next View dialog: `act` works its controls, then it closes with `result`.
+    void Answer(QDialog::DialogCode result, std::function<void(TDays&)> act = {}) {
+        Form->ShowModal = [this, result, act](QDialog& dialog) {
+            Dialogs << QString::fromLatin1(dialog.metaObject()->className());
+            SoundStopsBeforeDialog = Fake.Sound.Stops;
+            if (act)
+                act(dynamic_cast<TDays&>(dialog));
+            return int(result);
+        };
+    }
+    template <class T> static T* In(TDays& dialog, const char* name) {
+        T* child = dialog.findChild<T*>(QLatin1String(name));
+        EXPECT_NE(child, nullptr) << name;
+        return child;
+    }
+    std::string Ini(const char* section, const char* key) const {
+        return TIniFile(Home.File("tovan.ini")).ReadString(section, key, "<missing>");
+    }
+
+    int SoundStopsBeforeDialog = -1;
+};
+
+TEST_F(MainWindowViewSettingsTest, OkRebuildsRestylesAndSaves) {
+    PrepareSecondStart(IniText(), TvdText(kAnnaToday));
+    Start();
+    Form->show();
+    ASSERT_TRUE(LineNames().contains("Maan"));
+    Answer(QDialog::Accepted, [](TDays& d) {
+        In<QCheckBox>(d, "CMoon")->click();
+        In<QLineEdit>(d, "AheadEdit")->setText(QStringLiteral("30"));
+        In<QComboBox>(d, "CWindowSyle")->setCurrentIndex(1);
+    });
+    Form->View2Click();
+
+    EXPECT_EQ(Dialogs, QStringList{"TDays"});
+    EXPECT_FALSE(LineNames().contains("Maan"));
+    EXPECT_FALSE(Form->menuBar()->isVisible()) << "style 2 has no menu bar";
+    EXPECT_EQ(Ini("visible", "moon"), "0");
+    EXPECT_EQ(Ini("look", "forward"), "30");
+    EXPECT_EQ(Ini("window position", "style"), "2");
+    EXPECT_EQ(Ini("visible", "menu"), "0");
+    EXPECT_EQ(Ini("window position", "left"), std::to_string(Form->geometry().x()));
+}
+
+TEST_F(MainWindowViewSettingsTest, CancelStillSavesWhatTookEffectAtOnce) {
+    PrepareSecondStart(IniText(), TvdText(kAnnaToday));
+    Start();
+    Home.Write("tovan.ini", IniText());
+    Fake.Files.Answers << QStringLiteral("/m/bell.wav");
+    Fake.Files.MoveCurrentDirTo = QDir::tempPath();
+    Answer(QDialog::Rejected, [](TDays& d) {
+        In<QCheckBox>(d, "CMoon")->click();
+        In<QLineEdit>(d, "AheadEdit")->setText(QStringLiteral("x"));
+        d.selectbutClick();
+        d.AddToRegButClick();
+    });
+    Form->View2Click();
+
+    EXPECT_EQ(QDir::currentPath().toStdString(), Home.Path()) << "back in the data folder";
+    EXPECT_EQ(Ini("sound", "file"), "/m/bell.wav");
+    EXPECT_EQ(Ini("sound", "enabled"), "0") << "the check box is copied only on OK";
+    EXPECT_EQ(Ini("visible", "moon"), "1");
+    EXPECT_EQ(Ini("look", "forward"), "7");
+    EXPECT_TRUE(Fake.Startup.Entries.contains(QStringLiteral("Tovan for Windows")));
+    EXPECT_TRUE(Fake.Prompts.Asked.isEmpty());
+}
+
+TEST_F(MainWindowViewSettingsTest, ACountdownChosenBeforeCancelIsShownAndSaved) {
+    PrepareSecondStart(IniText(), TvdText(kAnnaToday));
+    Start();
+    Form->ShowModal = [this](QDialog& dialog) {
+        Dialogs << QString::fromLatin1(dialog.metaObject()->className());
+        if (auto* days = dynamic_cast<TDays*>(&dialog)) {
+            In<QCheckBox>(*days, "CCounter2")->setChecked(false);
+            days->SetCountBut2Click();
+            return int(QDialog::Rejected);
+        }
+        dynamic_cast<TChooseDateForm&>(dialog).SetCounter(31, 12, 2026, "New year's eve", true);
+        return int(QDialog::Accepted);
+    };
+    Form->View2Click();
+
+    EXPECT_EQ(Dialogs, (QStringList{"TDays", "TChooseDateForm"}));
+    EXPECT_EQ(Ini("counter 2 settings", "dag"), "31");
+    EXPECT_EQ(Ini("counter 2 settings", "title"), "New year's eve");
+    EXPECT_EQ(Ini("visible", "counter2"), "1") << "the check box is copied only on OK";
+    EXPECT_EQ(LineText("Aftellen2"), "19 days before New year's eve");
+}
+
+TEST_F(MainWindowViewSettingsTest, ANonNumberStopsBeforeTheRebuildAndTheSave) {
+    PrepareSecondStart(IniText(), TvdText(kAnnaToday));
+    Start();
+    const std::string ini = Home.Read("tovan.ini");
+    const QStringList lines = LineNames();
+    Answer(QDialog::Accepted, [](TDays& d) {
+        In<QLineEdit>(d, "AheadEdit")->setText(QStringLiteral("30"));
+        In<QCheckBox>(d, "CMoon")->click();
+        In<QLineEdit>(d, "PastEdit")->setText(QStringLiteral("1O"));
+    });
+    Form->View2Click();
+
+    EXPECT_EQ(Fake.Prompts.Texts(), QStringList{"'1O' is not a valid integer value"});
+    EXPECT_EQ(Fake.Prompts.Asked.last().Icon, TPromptIcon::Error);
+    EXPECT_EQ(Home.Read("tovan.ini"), ini);
+    EXPECT_EQ(LineNames(), lines);
+    EXPECT_EQ(Form->CurrentSettings().LookForward, 30) << "stored before the stop";
+    EXPECT_TRUE(Form->CurrentSettings().ShowMoon) << "after the stop";
+
+    // The next save writes what was stored.
+    Answer(QDialog::Rejected);
+    Form->View2Click();
+    EXPECT_EQ(Ini("look", "forward"), "30");
+}
+
+TEST_F(MainWindowViewSettingsTest, AStartSoundStopsBeforeTheDialogOpens) {
+    PrepareSecondStart(IniText("[sound]\r\nenabled=1\r\nfile=party.wav\r\n"), TvdText(kAnnaToday));
+    Start();
+    ASSERT_TRUE(Form->GetSoundPlaying());
+    Answer(QDialog::Rejected);
+    Form->View2Click();
+    EXPECT_EQ(SoundStopsBeforeDialog, 1);
+    EXPECT_FALSE(Form->GetSoundPlaying());
+
+    // No sound, nothing to stop.
+    Form->View2Click();
+    EXPECT_EQ(SoundStopsBeforeDialog, 1);
+}
+
+TEST_F(MainWindowViewSettingsTest, BothMenuItemsOpenTheDialog) {
+    PrepareSecondStart();
+    Start();
+    Answer(QDialog::Rejected);
+    for (const char* item : {"View2", "View1"})
+        Form->findChild<QAction*>(item)->trigger();
+    EXPECT_EQ(Dialogs, (QStringList{"TDays", "TDays"}));
+}
+
+} // namespace
