@@ -13,6 +13,7 @@
 #include "config/DataFolder.h"
 #include "mainwindow/tovan.h"
 #include "platform/Clock.h"
+#include "platform/ColorChooser.h"
 #include "platform/FileChooser.h"
 #include "platform/InstanceGuard.h"
 #include "platform/Launcher.h"
@@ -106,7 +107,8 @@ int main(int argc, char** argv) {
     TMediaSoundPlayer sound;
     TDesktopLauncher launcher;
     TQtFileChooser files;
-    const TPlatform platform{&clock, &prompts, &tray, &startup, &sound, &launcher, &files};
+    TQtColorChooser colors;
+    const TPlatform platform{&clock, &prompts, &tray, &startup, &sound, &launcher, &files, &colors};
 
     TTovanForm form(platform, programDir, exeName);
     CloseOnSignals(form);
