@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QSignalBlocker>
+#include <algorithm>
 
 #include "config/NumberRule.h"
 #include "platform/ColorChooser.h"
@@ -21,6 +22,17 @@ constexpr int kRoomyPointSize = 14;
 // Style list rows: bold counts 1, italic 2.
 int StyleRow(const TFontSettings& font) {
     return (font.Bold ? 1 : 0) + (font.Italic ? 2 : 0);
+}
+
+// A list exactly as tall as its rows and as wide as its longest row, its field as wide and
+// with room for `fieldText`.
+void FitToRows(QListWidget* list, QLineEdit* field, const QString& fieldText) {
+    const int frame = 2 * list->frameWidth();
+    const int width = std::max(
+        list->sizeHintForColumn(0) + frame + 2 * list->fontMetrics().averageCharWidth(),
+        field->minimumSizeHint().width() + field->fontMetrics().horizontalAdvance(fieldText));
+    list->setFixedSize(width, list->count() * list->sizeHintForRow(0) + frame);
+    field->setFixedWidth(width);
 }
 
 void SelectRow(QListWidget* list, int row) {
@@ -110,6 +122,8 @@ void TChangeColor::FormCreate() {
         FUi->SizeBox->addItems({QStringLiteral("8"), QStringLiteral("10"), QStringLiteral("12"),
                                 QStringLiteral("14")});
     }
+    FitToRows(FUi->StyleBox, FUi->StyleName, QString());
+    FitToRows(FUi->SizeBox, FUi->SizeName, QStringLiteral("000000"));
     SelectRow(FUi->StyleBox, -1);
     SelectRow(FUi->SizeBox, -1);
     FillColorList();

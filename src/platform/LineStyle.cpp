@@ -2,15 +2,18 @@
 
 #include <QApplication>
 #include <QWidget>
-#include <cmath>
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
 
 #include "platform/ColorConvert.h"
 
 QFont ToQFont(const TFontSettings& settings, int dpi) {
     QFont font(QString::fromStdString(settings.Name));
-    const int pixels = std::abs(settings.PixelHeight(dpi));
+    // Any size is allowed, so the magnitude is taken in 64 bits (the height can be INT_MIN).
+    const long long pixels = std::llabs(settings.PixelHeight(dpi));
     if (pixels > 0)
-        font.setPixelSize(pixels);
+        font.setPixelSize(static_cast<int>(std::min<long long>(pixels, INT_MAX)));
     font.setBold(settings.Bold);
     font.setItalic(settings.Italic);
     return font;
