@@ -154,7 +154,6 @@ void TChangeColor::FillColorList() {
     };
     for (const auto& [name, color] : named)
         list->AddColor(QString::fromLatin1(name), color);
-    list->setCurrentIndex(-1);
 }
 
 void TChangeColor::SetFonts(const TFontSettings& date, const TFontSettings& moon,

@@ -90,6 +90,10 @@ TEST(FnpComboColor, AddColorPlacesTheItemBySortBy) {
          TFnpComboColor::ccsText,
          {{"zed", 1}, {"\xc3\x89mile", 2}, {"apple", 3}},
          {"apple", "zed", "\xc3\x89mile"}},
+        {"by name, byte-wise: U+FF41 before U+1F600",
+         TFnpComboColor::ccsText,
+         {{"\xf0\x9f\x98\x80", 1}, {"\xef\xbd\x81", 2}},
+         {"\xef\xbd\x81", "\xf0\x9f\x98\x80"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
