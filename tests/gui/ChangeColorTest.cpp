@@ -27,17 +27,7 @@ static void PrintTo(const QStringList& list, std::ostream* os) {
 
 namespace {
 
-constexpr TColor kButtonFace = static_cast<TColor>(0x8000000F);
 constexpr TColor kWindowText = static_cast<TColor>(0x80000008); // in no entry of the list
-
-TFontSettings Font(int size, bool bold, bool italic, TColor color) {
-    TFontSettings font;
-    font.Size = size;
-    font.Bold = bold;
-    font.Italic = italic;
-    font.Color = color;
-    return font;
-}
 
 // The six fonts by target index: date, counter, moon, past, today, coming.
 struct TSix {
@@ -51,14 +41,14 @@ protected:
     std::unique_ptr<TChangeColor> Form;
     // Every kind differs in style, size or colour; "Past birthdays" has a size the list lacks
     // and "Coming birthdays" a colour no entry has.
-    const TFontSettings Date = Font(10, true, false, 0x800000);
-    const TFontSettings Counter = Font(12, false, true, 0x808000);
-    const TFontSettings Moon = Font(8, false, false, 0x000080);
-    const TFontSettings Was = Font(9, true, true, 0x808080);
-    const TFontSettings Is = Font(14, false, false, 0x0000FF);
-    const TFontSettings Will = Font(10, false, false, kWindowText);
+    const TFontSettings Date{.Size = 10, .Bold = true, .Color = 0x800000};
+    const TFontSettings Counter{.Size = 12, .Italic = true, .Color = 0x808000};
+    const TFontSettings Moon{.Size = 8, .Color = 0x000080};
+    const TFontSettings Was{.Size = 9, .Bold = true, .Italic = true, .Color = 0x808080};
+    const TFontSettings Is{.Size = 14, .Color = 0x0000FF};
+    const TFontSettings Will{.Size = 10, .Color = kWindowText};
 
-    void Open(TColor custom = ColorNone, TColor background = kButtonFace) {
+    void Open(TColor custom = ColorNone, TColor background = ColorBtnFace) {
         Form = std::make_unique<TChangeColor>(Chooser, custom);
         Form->SetFonts(Date, Moon, Counter, Was, Is, Will);
         Form->SetBackground(background);
@@ -152,15 +142,15 @@ TEST_F(ChangeColorTest, OpensOnAllWithNothingChosen) {
         const char* name;
         TColor color;
     } entries[] = {
-        {"Default", kButtonFace}, {"Background", static_cast<TColor>(0x80000001)},
-        {"Custom", 0x123456},     {"Black", 0x000000},
-        {"Maroon", 0x000080},     {"Red", 0x0000FF},
-        {"Green", 0x008000},      {"Olive", 0x008080},
-        {"Lime", 0x00FF00},       {"Yellow", 0x00FFFF},
-        {"Navy", 0x800000},       {"Purple", 0x800080},
-        {"Teal", 0x808000},       {"Gray", 0x808080},
-        {"Silver", 0xC0C0C0},     {"Blue", 0xFF0000},
-        {"Fuchsia", 0xFF00FF},    {"Aqua", 0xFFFF00},
+        {"Default", ColorBtnFace}, {"Background", static_cast<TColor>(0x80000001)},
+        {"Custom", 0x123456},      {"Black", 0x000000},
+        {"Maroon", 0x000080},      {"Red", 0x0000FF},
+        {"Green", 0x008000},       {"Olive", 0x008080},
+        {"Lime", 0x00FF00},        {"Yellow", 0x00FFFF},
+        {"Navy", 0x800000},        {"Purple", 0x800080},
+        {"Teal", 0x808000},        {"Gray", 0x808080},
+        {"Silver", 0xC0C0C0},      {"Blue", 0xFF0000},
+        {"Fuchsia", 0xFF00FF},     {"Aqua", 0xFFFF00},
         {"White", 0xFFFFFF},
     };
     ASSERT_EQ(Colors()->count(), 19);
@@ -310,7 +300,7 @@ TEST_F(ChangeColorTest, AllChangesTheSixLinesAndBackgroundThePanel) {
         EXPECT_TRUE(Line(line)->font().bold()) << line;
         EXPECT_EQ(TextColor(line), QColor(255, 0, 0)) << line;
     }
-    EXPECT_EQ(Form->GetBackground(), kButtonFace) << "the background is no line";
+    EXPECT_EQ(Form->GetBackground(), ColorBtnFace) << "the background is no line";
 
     ChooseTarget("Background");
     PickColor("Aqua");
@@ -415,7 +405,7 @@ TEST_F(ChangeColorTest, CustomColourGoesToTheChooserAsUpperCaseHex) {
         {0x80, "ColorA=80"},
         {0xABCDEF, "ColorA=ABCDEF"},
         {ColorNone, "ColorA=1FFFFFFF"},
-        {kButtonFace, "ColorA=8000000F"},
+        {ColorBtnFace, "ColorA=8000000F"},
         {static_cast<TColor>(0xFFFFFFFE), "ColorA=FFFFFFFE"},
     };
     for (const auto& c : cases) {
@@ -462,7 +452,7 @@ TEST_F(ChangeColorTest, ChosenCustomColourBecomesTheCustomEntryAndColoursTheTarg
     EXPECT_EQ(Chooser.Asked[1].Initial, std::optional<TColor>(0x123456));
     EXPECT_EQ(Chooser.Asked[1].CustomColors[0], "ColorA=123456");
     EXPECT_EQ(Chooser.Asked[1].CustomColors[3], "ColorD=FF00");
-    EXPECT_EQ(Form->GetBackground(), kButtonFace) << "cancelled";
+    EXPECT_EQ(Form->GetBackground(), ColorBtnFace) << "cancelled";
     EXPECT_EQ(Colors()->currentText(), "Default");
 
     // Chosen with the background as target: the panel takes it.

@@ -24,8 +24,6 @@ static void PrintTo(const QStringList& list, std::ostream* os) {
 
 namespace {
 
-constexpr TColor kButtonFace = static_cast<TColor>(0x8000000F);
-
 struct TItem {
     const char* Name;
     TColor Color;
@@ -64,11 +62,11 @@ TEST(FnpComboColor, AddColorPlacesTheItemBySortBy) {
     } cases[] = {
         {"unsorted appends",
          TFnpComboColor::ccsUnsorted,
-         {{"Red", 0x0000FF}, {"Black", 0}, {"Face", kButtonFace}},
+         {{"Red", 0x0000FF}, {"Black", 0}, {"Face", ColorBtnFace}},
          {"Red", "Black", "Face"}},
         {"by colour, system colours first",
          TFnpComboColor::ccsColor,
-         {{"Red", 0x0000FF}, {"Black", 0}, {"Face", kButtonFace}},
+         {{"Red", 0x0000FF}, {"Black", 0}, {"Face", ColorBtnFace}},
          {"Face", "Black", "Red"}},
         {"by colour, an equal colour goes after",
          TFnpComboColor::ccsColor,
@@ -76,7 +74,7 @@ TEST(FnpComboColor, AddColorPlacesTheItemBySortBy) {
          {"C", "A", "B", "D", "E"}},
         {"by colour, signed: the top bit sorts lowest",
          TFnpComboColor::ccsColor,
-         {{"Max", 0x7FFFFFFF}, {"Desk", static_cast<TColor>(0x80000001)}, {"Face", kButtonFace}},
+         {{"Max", 0x7FFFFFFF}, {"Desk", static_cast<TColor>(0x80000001)}, {"Face", ColorBtnFace}},
          {"Desk", "Face", "Max"}},
         {"by name ignoring case",
          TFnpComboColor::ccsText,
@@ -131,7 +129,7 @@ TEST(FnpComboColor, ResortingKeepsTheSelectedColour) {
                 {"navy", 0x800000},
                 {"Black", 0},
                 {"Green", 0x008000},
-                {"Face", kButtonFace}});
+                {"Face", ColorBtnFace}});
     combo.SelectColor(0x800000);
     ASSERT_EQ(combo.currentText(), "navy");
 
@@ -172,7 +170,7 @@ TEST(FnpComboColor, ResortingIsStableAndReselectsTheUpperOfEqualColours) {
 TEST(FnpComboColor, SelectColorTakesTheFirstMatchOrLeavesTheSelection) {
     TFnpComboColor combo;
     EXPECT_EQ(combo.SelectedColor(), -1) << "empty list";
-    Add(combo, {{"Black", 0}, {"Red", 0x0000FF}, {"Also red", 0x0000FF}, {"Face", kButtonFace}});
+    Add(combo, {{"Black", 0}, {"Red", 0x0000FF}, {"Also red", 0x0000FF}, {"Face", ColorBtnFace}});
     EXPECT_EQ(combo.SelectedColor(), -1) << "nothing selected";
 
     combo.SelectColor(0x123456);
@@ -187,9 +185,9 @@ TEST(FnpComboColor, SelectColorTakesTheFirstMatchOrLeavesTheSelection) {
     combo.SelectColor(-1);
     EXPECT_EQ(combo.currentIndex(), 1) << "-1 names no item";
 
-    combo.SelectColor(kButtonFace);
+    combo.SelectColor(ColorBtnFace);
     EXPECT_EQ(combo.currentIndex(), 3);
-    EXPECT_EQ(combo.SelectedColor(), kButtonFace);
+    EXPECT_EQ(combo.SelectedColor(), ColorBtnFace);
 }
 
 TEST(FnpComboColor, OnChangeComesFromTheUserOnly) {
@@ -314,7 +312,7 @@ TEST(FnpComboColor, SystemColourAndNoColourSwatches) {
     QPalette palette = combo.palette();
     palette.setColor(QPalette::Button, QColor(10, 200, 30));
     combo.setPalette(palette);
-    combo.AddColor(QStringLiteral("Face"), kButtonFace);
+    combo.AddColor(QStringLiteral("Face"), ColorBtnFace);
     combo.AddColor(QStringLiteral("None"), ColorNone);
     const QRect rect(0, 0, 100, combo.ItemHeight());
     EXPECT_EQ(PaintRow(combo, 0, rect, false).pixel(5, 5), qRgb(10, 200, 30));

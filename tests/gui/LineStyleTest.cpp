@@ -8,15 +8,6 @@
 
 namespace {
 
-TFontSettings Font(int size, bool bold, bool italic, TColor color = 0) {
-    TFontSettings font;
-    font.Size = size;
-    font.Bold = bold;
-    font.Italic = italic;
-    font.Color = color;
-    return font;
-}
-
 TEST(LineStyle, FontTakesFacePixelHeightAndStyle) {
     const struct {
         const char* label;
@@ -24,14 +15,15 @@ TEST(LineStyle, FontTakesFacePixelHeightAndStyle) {
         int dpi;
         int pixels; // -1: the toolkit's own size
     } cases[] = {
-        {"10 points at 96 dpi", Font(10, false, false), 96, 13},
-        {"72 points at 96 dpi", Font(72, true, false), 96, 96},
-        {"12 points at 120 dpi", Font(12, false, true), 120, 20},
-        {"negative size counts as its magnitude", Font(-10, true, true), 96, 13},
-        {"size 0 keeps the toolkit's size", Font(0, false, false), 96, -1},
-        {"no upper limit", Font(100000, false, false), 96, 133333},
+        {"10 points at 96 dpi", TFontSettings{.Size = 10}, 96, 13},
+        {"72 points at 96 dpi", TFontSettings{.Size = 72, .Bold = true}, 96, 96},
+        {"12 points at 120 dpi", TFontSettings{.Size = 12, .Italic = true}, 120, 20},
+        {"negative size counts as its magnitude",
+         TFontSettings{.Size = -10, .Bold = true, .Italic = true}, 96, 13},
+        {"size 0 keeps the toolkit's size", TFontSettings{.Size = 0}, 96, -1},
+        {"no upper limit", TFontSettings{.Size = 100000}, 96, 133333},
         // 1610612736 * 96 / 72 is 2^31: the height comes back as INT_MIN.
-        {"a height of INT_MIN", Font(1610612736, false, false), 96, INT_MAX},
+        {"a height of INT_MIN", TFontSettings{.Size = 1610612736}, 96, INT_MAX},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -47,13 +39,14 @@ TEST(LineStyle, NoColourGivesTheDefaultTextColourBack) {
     QLabel line;
     const QColor standard = QApplication::palette(&line).color(QPalette::WindowText);
     ASSERT_NE(standard, QColor(255, 0, 0));
-    ApplyFont(&line, Font(10, false, false, 0x0000FF));
+    ApplyFont(&line, TFontSettings{.Size = 10, .Color = 0x0000FF});
     EXPECT_EQ(line.palette().color(QPalette::WindowText), QColor(255, 0, 0));
-    ApplyFont(&line, Font(10, false, false, ColorNone));
+    ApplyFont(&line, TFontSettings{.Size = 10, .Color = ColorNone});
     EXPECT_EQ(line.palette().color(QPalette::WindowText), standard);
     // A system colour is the desktop's, not the red the line had before.
-    ApplyFont(&line, Font(10, false, false, 0x0000FF));
-    ApplyFont(&line, Font(10, false, false, static_cast<TColor>(0x80000007))); // menu text
+    ApplyFont(&line, TFontSettings{.Size = 10, .Color = 0x0000FF});
+    ApplyFont(&line,
+              TFontSettings{.Size = 10, .Color = static_cast<TColor>(0x80000007)}); // menu text
     EXPECT_EQ(line.palette().color(QPalette::WindowText), standard);
 }
 

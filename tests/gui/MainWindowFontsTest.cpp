@@ -68,7 +68,7 @@ TEST_F(MainWindowFontsTest, OkStoresSavesAndRebuilds) {
     EXPECT_EQ(Shown[0].DateSize, 11);
     EXPECT_EQ(Shown[0].DateColor, 0x800000);
     EXPECT_EQ(Shown[0].Custom, 77);
-    EXPECT_EQ(Shown[0].Background, static_cast<TColor>(0x8000000F));
+    EXPECT_EQ(Shown[0].Background, ColorBtnFace);
 
     const TSettings& settings = Form->CurrentSettings();
     EXPECT_TRUE(settings.DateFont.Bold);
@@ -105,7 +105,7 @@ TEST_F(MainWindowFontsTest, CancelStoresNothingButRebuilds) {
     EXPECT_FALSE(settings.DateFont.Bold);
     EXPECT_EQ(settings.DateFont.Color, 0x800000);
     EXPECT_EQ(settings.CustomColor, 77) << "a custom colour set in the dialog does not stick";
-    EXPECT_EQ(settings.Background, static_cast<TColor>(0x8000000F));
+    EXPECT_EQ(settings.Background, ColorBtnFace);
 
     EXPECT_TRUE(oldLine.isNull()) << "the lines were built anew";
     EXPECT_FALSE(Line("Datum")->font().bold());

@@ -4,30 +4,16 @@
 
 #include <QApplication>
 #include <QColorDialog>
-#include <QTimer>
-#include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
+
+#include "support/WhenShown.h"
 
 static void PrintTo(const QString& text, std::ostream* os) {
     *os << '"' << text.toStdString() << '"';
 }
 
 namespace {
-
-// Runs `answer` on the colour dialog once it is shown modally.
-void WhenShown(std::function<void(QColorDialog*)> answer) {
-    auto* poll = new QTimer;
-    poll->setInterval(5);
-    QObject::connect(poll, &QTimer::timeout, [poll, answer] {
-        if (auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget())) {
-            poll->stop();
-            poll->deleteLater();
-            answer(dialog);
-        }
-    });
-    poll->start();
-}
 
 QStringList WhiteBoxes() {
     QStringList boxes;
@@ -54,7 +40,7 @@ TEST(ColorChooser, OkReturnsTheColourAndTheBoxes) {
     boxes[2] = QStringLiteral("ColorC=nonsense");
     QColor startedOn;
     QList<QColor> shownBoxes;
-    WhenShown([&](QColorDialog* dialog) {
+    WhenShown<QColorDialog>([&](QColorDialog* dialog) {
         startedOn = dialog->currentColor();
         for (int box = 0; box < 3; ++box)
             shownBoxes << QColorDialog::customColor(box);
@@ -80,7 +66,7 @@ TEST(ColorChooser, OkReturnsTheColourAndTheBoxes) {
 
 TEST(ColorChooser, CancelReturnsNothingButKeepsTheBoxes) {
     QStringList boxes = WhiteBoxes();
-    WhenShown([](QColorDialog* dialog) {
+    WhenShown<QColorDialog>([](QColorDialog* dialog) {
         QColorDialog::setCustomColor(2, QColor(0, 0, 0));
         dialog->reject();
     });
