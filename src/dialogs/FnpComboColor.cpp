@@ -103,8 +103,13 @@ void TFnpComboColor::SetColorWidth(int width) {
     if (width <= 4 || width == FColorWidth)
         return;
     FColorWidth = width;
+    Relayout();
+}
+
+void TFnpComboColor::Relayout() {
     updateGeometry();
     update();
+    view()->doItemsLayout();
     view()->viewport()->update();
 }
 
@@ -143,8 +148,7 @@ void TFnpComboColor::SetItemHeight(int height) {
     if (height <= 0 || height == FItemHeight)
         return;
     FItemHeight = height;
-    updateGeometry();
-    update();
+    Relayout();
 }
 
 void TFnpComboColor::PaintItem(QPainter& painter, const QRect& rect, int index,
@@ -192,16 +196,16 @@ void TFnpComboColor::paintEvent(QPaintEvent*) {
         palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
 }
 
-QSize TFnpComboColor::sizeHint() const {
-    QSize size = QComboBox::sizeHint();
+QSize TFnpComboColor::WithSwatch(QSize size) const {
     size.rwidth() += FColorWidth + 4;
     size.setHeight(std::max(size.height(), ItemHeight() + 4));
     return size;
 }
 
+QSize TFnpComboColor::sizeHint() const {
+    return WithSwatch(QComboBox::sizeHint());
+}
+
 QSize TFnpComboColor::minimumSizeHint() const {
-    QSize size = QComboBox::minimumSizeHint();
-    size.rwidth() += FColorWidth + 4;
-    size.setHeight(std::max(size.height(), ItemHeight() + 4));
-    return size;
+    return WithSwatch(QComboBox::minimumSizeHint());
 }

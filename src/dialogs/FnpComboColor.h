@@ -72,6 +72,10 @@ private:
     bool Before(const QString& nameA, TColor colorA, const QString& nameB, TColor colorB) const;
     TColor ColorAt(int index) const;
     void SwapItems(int a, int b);
+    // Size, list and painting after a change of the swatch width or the item height.
+    void Relayout();
+    // A box size with room for the swatch and an item.
+    QSize WithSwatch(QSize size) const;
 
     int FColorWidth = 18;
     TSortBy FSortBy = ccsUnsorted;
