@@ -18,7 +18,7 @@
 #include "dialogs/choosedate.h"
 #include "mainwindow/LineLabel.h"
 #include "mainwindow/TrayIcon.h"
-#include "platform/ColorConvert.h"
+#include "platform/LineStyle.h"
 #include "platform/Prompts.h"
 
 namespace {
@@ -36,18 +36,6 @@ TColor ColouringBackground(TLineKind kind) {
         break;
     }
     return 0x0000FF; // red
-}
-
-void SetBackground(QWidget* widget, TColor color) {
-    const std::optional<QColor> qcolor = ToQColor(color, widget->palette());
-    if (!qcolor) {
-        widget->setAutoFillBackground(false); // what lies behind shows through
-        return;
-    }
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, *qcolor);
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
 }
 
 } // namespace
@@ -108,7 +96,7 @@ void TTovanForm::BuildDisplay() {
             break;
         }
         if (ColourLines)
-            SetBackground(label, ColouringBackground(line.Kind));
+            ApplyBackground(label, ColouringBackground(line.Kind));
         label->show();
     }
     if (display.FlagTurns) {
@@ -158,29 +146,14 @@ const TFontSettings& TTovanForm::FontFor(TLineKind kind, int when) const {
     return when < 0 ? Settings.WasFont : when == 0 ? Settings.IsFont : Settings.WillFont;
 }
 
-QFont TTovanForm::LineFont(const TFontSettings& settings) const {
-    QFont font(QString::fromStdString(settings.Name));
-    const int pixels = std::abs(settings.PixelHeight(logicalDpiY()));
-    if (pixels > 0)
-        font.setPixelSize(pixels);
-    font.setBold(settings.Bold);
-    font.setItalic(settings.Italic);
-    return font;
-}
-
 void TTovanForm::SetLineFont(TLineLabel* line, const TFontSettings& settings) {
-    line->setFont(LineFont(settings));
-    if (const std::optional<QColor> color = ToQColor(settings.Color, line->palette())) {
-        QPalette palette = line->palette();
-        palette.setColor(QPalette::WindowText, *color);
-        line->setPalette(palette);
-    }
+    ApplyFont(line, settings);
     line->adjustSize();
 }
 
 void TTovanForm::ApplyFonts() {
     ForEachLine([this](TLineLabel* line) { SetLineFont(line, FontFor(line->Kind, line->When)); });
-    SetBackground(Lines, Settings.Background);
+    ApplyBackground(Lines, Settings.Background);
 }
 
 void TTovanForm::FitToLines() {

@@ -8,6 +8,7 @@
 #include <QMenuBar>
 
 #include "config/TextFile.h"
+#include "dialogs/CColor.h"
 #include "dialogs/Cdays.h"
 #include "dialogs/EditBday2.h"
 #include "dialogs/abouttovan.h"
@@ -146,7 +147,21 @@ void TTovanForm::Helptextfile1Click() {
 }
 
 void TTovanForm::FontsClick() {
-    // Opens the font and colour dialog once it exists.
+    TChangeColor dialog(*Platform.Colors, Settings.CustomColor, this);
+    dialog.SetFonts(Settings.DateFont, Settings.MoonFont, Settings.CountFont, Settings.WasFont,
+                    Settings.IsFont, Settings.WillFont);
+    dialog.SetBackground(Settings.Background);
+    if (ShowModal(dialog) == QDialog::Accepted) {
+        dialog.GetFonts(Settings.DateFont, Settings.MoonFont, Settings.CountFont, Settings.WasFont,
+                        Settings.IsFont, Settings.WillFont, Settings.CustomColor);
+        Settings.Background = dialog.GetBackground();
+        try {
+            SaveSettings(Settings);
+        } catch (const TFileError& e) {
+            ShowFileError(e);
+        }
+    }
+    BuildDisplay();
 }
 
 void TTovanForm::View2Click() {

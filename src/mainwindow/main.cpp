@@ -14,6 +14,7 @@
 #include "config/DataFolder.h"
 #include "mainwindow/tovan.h"
 #include "platform/Clock.h"
+#include "platform/ColorChooser.h"
 #include "platform/FileChooser.h"
 #include "platform/InstanceGuard.h"
 #include "platform/Launcher.h"
@@ -117,7 +118,8 @@ int main(int argc, char** argv) {
     TMediaSoundPlayer sound;
     TDesktopLauncher launcher;
     TQtFileChooser files;
-    const TPlatform platform{&clock, &prompts, &tray, &startup, &sound, &launcher, &files};
+    TQtColorChooser colors;
+    const TPlatform platform{&clock, &prompts, &tray, &startup, &sound, &launcher, &files, &colors};
 
     TTovanForm form(platform, programDir, exeName);
     if (EndedBeforeTheWindow)

@@ -163,7 +163,6 @@ private:
     // The chosen language, or `builtIn` with the built-in texts when the texts file fails.
     const TTeksten& LoadLanguage();
     TLineLabel* AddLine(const TDisplayLine& line, int fontHeight);
-    QFont LineFont(const TFontSettings& font) const;
     const TFontSettings& FontFor(TLineKind kind, int when) const;
     void SetLineFont(TLineLabel* line, const TFontSettings& font);
     void FitToLines();

@@ -7,6 +7,7 @@ class TStartupEntries;
 class TSoundPlayer;
 class TLauncher;
 class TFileChooser;
+class TColorChooser;
 
 // The outside services the window and the dialogs use; the program passes the real ones,
 // tests pass doubles. Not owned.
@@ -18,4 +19,5 @@ struct TPlatform {
     TSoundPlayer* Sound = nullptr;
     TLauncher* Launcher = nullptr;
     TFileChooser* Files = nullptr;
+    TColorChooser* Colors = nullptr;
 };

@@ -12,6 +12,7 @@
 
 #include "config/TextFile.h"
 #include "platform/Clock.h"
+#include "platform/ColorChooser.h"
 #include "platform/FileChooser.h"
 #include "platform/Launcher.h"
 #include "platform/Platform.h"
@@ -180,6 +181,27 @@ private:
     }
 };
 
+class TFakeColorChooser final : public TColorChooser {
+public:
+    struct TAsked {
+        std::optional<TColor> Initial;
+        QStringList CustomColors;
+    };
+    // The colours chosen, in order; nullopt (or an empty queue) is a cancelled dialog.
+    QQueue<std::optional<TColor>> Answers;
+    // Custom colour boxes the user fills before closing: box number and value.
+    QMap<int, TColor> FillBoxes;
+    QList<TAsked> Asked;
+
+    std::optional<TColor> Choose(QWidget*, std::optional<TColor> initial,
+                                 QStringList& customColors) override {
+        Asked.append({initial, customColors});
+        for (auto it = FillBoxes.cbegin(); it != FillBoxes.cend(); ++it)
+            customColors[it.key()] = CustomColorText(it.key(), it.value());
+        return Answers.isEmpty() ? std::nullopt : Answers.dequeue();
+    }
+};
+
 // All doubles together, wired into a TPlatform.
 struct TFakePlatform {
     TFakeClock Clock;
@@ -189,8 +211,9 @@ struct TFakePlatform {
     TFakeSoundPlayer Sound;
     TFakeLauncher Launcher;
     TFakeFileChooser Files;
+    TFakeColorChooser Colors;
 
     TPlatform Platform() {
-        return TPlatform{&Clock, &Prompts, &Tray, &Startup, &Sound, &Launcher, &Files};
+        return TPlatform{&Clock, &Prompts, &Tray, &Startup, &Sound, &Launcher, &Files, &Colors};
     }
 };

@@ -1,0 +1,126 @@
+// The main window's font settings command: the dialog gets the settings' fonts and colours,
+// OK stores and saves them, Cancel stores nothing, and the lines are built anew either way.
+#include <QAction>
+#include <QComboBox>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+
+#include "MainWindowFixture.h"
+#include "dialogs/CColor.h"
+#include "dialogs/FnpComboColor.h"
+#include "platform/ColorConvert.h"
+
+namespace {
+
+class MainWindowFontsTest : public MainWindowTest {
+protected:
+    // In the dialog: Date bold and red, a custom colour, and aqua as background; then closes
+    // with `result`.
+    void ChangeFontsAnd(QDialog::DialogCode result) {
+        Form->ShowModal = [this, result](QDialog& dialog) {
+            auto& fonts = dynamic_cast<TChangeColor&>(dialog);
+            TFontSettings date, moon, count, was, is, will;
+            TColor custom = 0;
+            fonts.GetFonts(date, moon, count, was, is, will, custom);
+            Shown.push_back({date.Size, date.Color, custom, fonts.GetBackground()});
+
+            auto* target = fonts.findChild<QComboBox*>(QStringLiteral("ComboBox"));
+            auto* colors = fonts.findChild<TFnpComboColor*>(QStringLiteral("ColorCombo"));
+            const auto choose = [](QComboBox* combo, const char* text) {
+                const int index = combo->findText(QLatin1String(text));
+                combo->setCurrentIndex(index);
+                Q_EMIT combo->activated(index);
+            };
+            choose(target, "Date");
+            fonts.findChild<QListWidget*>(QStringLiteral("StyleBox"))->setCurrentRow(1); // Bold
+            choose(colors, "Red");
+            // A new custom colour goes to the target at once.
+            choose(target, "Birthdays");
+            Fake.Colors.Answers << std::optional<TColor>(0x123456);
+            fonts.SetCCButClick();
+            choose(target, "Background");
+            choose(colors, "Aqua");
+            return int(result);
+        };
+    }
+    QColor TextColor(const char* line) const {
+        return Line(line)->palette().color(QPalette::WindowText);
+    }
+
+    struct TShown {
+        int DateSize;
+        TColor DateColor;
+        TColor Custom;
+        TColor Background;
+    };
+    std::vector<TShown> Shown;
+};
+
+TEST_F(MainWindowFontsTest, OkStoresSavesAndRebuilds) {
+    PrepareSecondStart(IniText("[sizes]\r\ndate size=11\r\n[colors]\r\ncustom color=77\r\n"),
+                       TvdText("12;12;Anna;1980\r\n"));
+    Start();
+    ChangeFontsAnd(QDialog::Accepted);
+    Form->FontsClick();
+
+    ASSERT_EQ(Shown.size(), 1u);
+    EXPECT_EQ(Shown[0].DateSize, 11);
+    EXPECT_EQ(Shown[0].DateColor, 0x800000);
+    EXPECT_EQ(Shown[0].Custom, 77);
+    EXPECT_EQ(Shown[0].Background, ColorBtnFace);
+
+    const TSettings& settings = Form->CurrentSettings();
+    EXPECT_TRUE(settings.DateFont.Bold);
+    EXPECT_EQ(settings.DateFont.Color, 0x0000FF);
+    EXPECT_EQ(settings.IsFont.Color, 0x123456);
+    EXPECT_EQ(settings.CustomColor, 0x123456);
+    EXPECT_EQ(settings.Background, 0xFFFF00);
+    EXPECT_FALSE(settings.MoonFont.Bold);
+
+    const std::string ini = Home.Read("tovan.ini");
+    for (const char* line :
+         {"date bold=1\r\n", "moon bold=0\r\n", "date size=11\r\n", "date color=255\r\n",
+          "is color=1193046\r\n", "background=16776960\r\n", "custom color=1193046\r\n"})
+        EXPECT_NE(ini.find(line), std::string::npos) << line;
+
+    EXPECT_TRUE(Line("Datum")->font().bold());
+    EXPECT_EQ(TextColor("Datum"), QColor(255, 0, 0));
+    EXPECT_EQ(TextColor("TovanLijst1"), QColor(0x56, 0x34, 0x12));
+    EXPECT_EQ(Form->centralWidget()->palette().color(QPalette::Window), QColor(0, 255, 255));
+}
+
+TEST_F(MainWindowFontsTest, CancelStoresNothingButRebuilds) {
+    PrepareSecondStart(IniText("[colors]\r\ncustom color=77\r\n"), TvdText("12;12;Anna;1980\r\n"));
+    Start();
+    const std::string before = Home.Read("tovan.ini");
+    const QPointer<QLabel> oldLine = Line("Datum");
+    const QColor oldBackground = Form->centralWidget()->palette().color(QPalette::Window);
+
+    ChangeFontsAnd(QDialog::Rejected);
+    Form->FontsClick();
+
+    EXPECT_EQ(Home.Read("tovan.ini"), before);
+    const TSettings& settings = Form->CurrentSettings();
+    EXPECT_FALSE(settings.DateFont.Bold);
+    EXPECT_EQ(settings.DateFont.Color, 0x800000);
+    EXPECT_EQ(settings.CustomColor, 77) << "a custom colour set in the dialog does not stick";
+    EXPECT_EQ(settings.Background, ColorBtnFace);
+
+    EXPECT_TRUE(oldLine.isNull()) << "the lines were built anew";
+    EXPECT_FALSE(Line("Datum")->font().bold());
+    EXPECT_EQ(TextColor("Datum"), QColor(0, 0, 0x80));
+    EXPECT_EQ(Form->centralWidget()->palette().color(QPalette::Window), oldBackground);
+}
+
+TEST_F(MainWindowFontsTest, BothMenuItemsAndF10OpenTheDialog) {
+    PrepareSecondStart();
+    Start();
+    Form->findChild<QAction*>(QStringLiteral("Color2"))->trigger();
+    Form->findChild<QAction*>(QStringLiteral("Fonts1"))->trigger();
+    EXPECT_EQ(Dialogs, QStringList({"TChangeColor", "TChangeColor"}));
+    EXPECT_EQ(Form->findChild<QAction*>(QStringLiteral("Color2"))->shortcut(),
+              QKeySequence(Qt::Key_F10));
+}
+
+} // namespace
