@@ -1,16 +1,19 @@
 // tovan-window: the reminder window. `tovan` starts it with its own path as argv[0].
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QSessionManager>
 #include <QSocketNotifier>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include "config/DataFolder.h"
+#include "config/InstallLayout.h"
 #include "mainwindow/tovan.h"
 #include "platform/Clock.h"
 #include "platform/FileChooser.h"
@@ -70,6 +73,17 @@ QString PrepareDataFolder(QString& error) {
     return QString::fromStdString(folder) + QLatin1Char('/');
 }
 
+// The `tovan` command that belongs to this window, which a start-up entry starts; without one,
+// the path `tovan` handed over, else this program.
+QString TovanProgram(const QString& argv0) {
+    const QString self = QCoreApplication::applicationFilePath();
+    for (const std::string& candidate :
+         TovanProgramCandidates(QFile::encodeName(self).toStdString()))
+        if (::access(candidate.c_str(), X_OK) == 0)
+            return QFile::decodeName(QByteArray::fromStdString(candidate));
+    return QDir::isAbsolutePath(argv0) ? argv0 : self;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -97,8 +111,7 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    const QString exeName =
-        QDir::isAbsolutePath(argv0) ? argv0 : QCoreApplication::applicationFilePath();
+    const QString exeName = TovanProgram(argv0);
 
     TSystemClock clock;
     TQtTrayShell tray;
