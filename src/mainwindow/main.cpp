@@ -8,14 +8,17 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <vector>
 
 #include "config/DataFolder.h"
 #include "config/InstallLayout.h"
 #include "mainwindow/tovan.h"
 #include "platform/Clock.h"
+#include "platform/DisplayPlatform.h"
 #include "platform/FileChooser.h"
 #include "platform/InstanceGuard.h"
 #include "platform/Launcher.h"
@@ -88,12 +91,26 @@ QString TovanProgram(const QString& argv0) {
 
 int main(int argc, char** argv) {
     const QString argv0 = QString::fromLocal8Bit(argc > 0 ? argv[0] : "");
-    QApplication app(argc, argv);
+    // The display's choice goes to Qt as an argument, so that programs started from the
+    // window do not inherit it.
+    std::vector<char*> args(argv, argv + argc);
+    const std::optional<std::string> qtPlatform = ChooseQtPlatform();
+    char platformOption[] = "-platform";
+    std::string platformName = qtPlatform.value_or(std::string());
+    if (qtPlatform) {
+        args.push_back(platformOption);
+        args.push_back(platformName.data());
+    }
+    int argCount = static_cast<int>(args.size());
+    args.push_back(nullptr);
+    QApplication app(argCount, args.data());
     // The application's title. Set as the name, not the display name: Qt would append a display
     // name to every window caption ("Tovan — Tovan for Windows"), and the caption is "Tovan".
     QApplication::setApplicationName(QStringLiteral("Tovan for Windows"));
     // The window hides into the tray; only FormClose and the close-down end the program.
     QApplication::setQuitOnLastWindowClosed(false);
+    // Wayland compositors and docks find the icon and name through the desktop entry.
+    QGuiApplication::setDesktopFileName(QStringLiteral(TOVAN_APP_ID));
     TMessageBoxPrompts prompts;
 
     QString error;
