@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QIcon>
 #include <QSessionManager>
 #include <QSocketNotifier>
 #include <cerrno>
@@ -20,6 +21,7 @@
 #include "platform/Clock.h"
 #include "platform/DisplayPlatform.h"
 #include "platform/FileChooser.h"
+#include "platform/Icons.h"
 #include "platform/InstanceGuard.h"
 #include "platform/Launcher.h"
 #include "platform/Platform.h"
@@ -111,6 +113,9 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     // Wayland compositors and docks find the icon and name through the desktop entry.
     QGuiApplication::setDesktopFileName(QStringLiteral(TOVAN_APP_ID));
+    // The windows' icon: the installed theme's, else the one built in.
+    QApplication::setWindowIcon(
+        QIcon::fromTheme(QStringLiteral(TOVAN_APP_ID), IconResource(QStringLiteral("MAINICON"))));
     TMessageBoxPrompts prompts;
 
     QString error;
