@@ -252,21 +252,14 @@ def png_indexed(img, palette, transparent_index):
             + _chunk(b"IEND", b""))
 
 
-def png_rgba(rows):
+def png_truecolour(rows, level=9):
+    """Rows of RGB or RGBA tuples as a PNG."""
     h, w = len(rows), len(rows[0])
+    colour_type = 6 if len(rows[0][0]) == 4 else 2
     raw = b"".join(b"\x00" + b"".join(bytes(p) for p in row) for row in rows)
     return (b"\x89PNG\r\n\x1a\n"
-            + _chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
-            + _chunk(b"IDAT", zlib.compress(raw, 9))
-            + _chunk(b"IEND", b""))
-
-
-def png_rgb(rows):
-    h, w = len(rows), len(rows[0])
-    raw = b"".join(b"\x00" + b"".join(bytes(p) for p in row) for row in rows)
-    return (b"\x89PNG\r\n\x1a\n"
-            + _chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0))
-            + _chunk(b"IDAT", zlib.compress(raw, 6))
+            + _chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, colour_type, 0, 0, 0))
+            + _chunk(b"IDAT", zlib.compress(raw, level))
             + _chunk(b"IEND", b""))
 
 
@@ -381,7 +374,7 @@ def theme_png(size):
             else:
                 row.append((0, 0, 0, 0))
         rows.append(row)
-    return png_rgba(rows)
+    return png_truecolour(rows)
 
 
 def clip_half_plane(poly, a, b, c):
@@ -503,7 +496,7 @@ def main(argv):
         # show the frames in playing order, then the program icon
         order = ["ICON_%d" % k for k in range(1, FRAMES + 1)] + ["MAINICON"]
         with open(args.preview, "wb") as f:
-            f.write(png_rgb(contact_sheet([images[n] for n in order])))
+            f.write(png_truecolour(contact_sheet([images[n] for n in order]), 6))
     if args.theme:
         write_theme(args.theme)
     return 0
