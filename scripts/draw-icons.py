@@ -8,8 +8,12 @@ resting flag with a small birthday cake).
 All images are 32 x 32 indexed PNGs that use only the 16 standard VGA
 colours plus one fully transparent entry.  Python 3 standard library only.
 
+The program icon is also drawn from shapes for the desktop's icon theme:
+--theme DIR writes DIR/hicolor/NxN/apps/ID.png for the sizes menus and
+panels ask for (anti-aliased RGBA) and DIR/hicolor/scalable/apps/ID.svg.
+
 Usage:
-    scripts/draw-icons.py [--out DIR] [--preview FILE]
+    scripts/draw-icons.py [--out DIR] [--preview FILE] [--theme DIR]
 
 --preview FILE also writes a contact sheet (all 11 images, scaled 8x with
 nearest neighbour, on a light and on a dark background, plus a row showing
@@ -248,12 +252,14 @@ def png_indexed(img, palette, transparent_index):
             + _chunk(b"IEND", b""))
 
 
-def png_rgb(rows):
+def png_truecolour(rows, level=9):
+    """Rows of RGB or RGBA tuples as a PNG."""
     h, w = len(rows), len(rows[0])
+    colour_type = 6 if len(rows[0][0]) == 4 else 2
     raw = b"".join(b"\x00" + b"".join(bytes(p) for p in row) for row in rows)
     return (b"\x89PNG\r\n\x1a\n"
-            + _chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0))
-            + _chunk(b"IDAT", zlib.compress(raw, 6))
+            + _chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, colour_type, 0, 0, 0))
+            + _chunk(b"IDAT", zlib.compress(raw, level))
             + _chunk(b"IEND", b""))
 
 
@@ -302,6 +308,166 @@ def contact_sheet(images, scale=8, gap=8):
     return bands
 
 
+# ------------------------------------------------------------ icon theme
+#
+# The program icon once more, as shapes in the same 32-unit space: the pole,
+# the flag at rest, the knob and the cake, each with the 1-unit black outline
+# of the pixel drawing.  Sampling the shapes gives a PNG of any size;
+# writing them out gives the SVG.
+
+APP_ID = "io.github.tovan.Tovan"
+THEME_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
+KNOB_X, KNOB_Y, KNOB_R = AXIS, 2.5, math.sqrt(4.3)
+KNOB_SHADE = 0.9           # olive where (x - KNOB_X) + (y - KNOB_Y) > this
+CAKE_LEFT, CAKE_TOP = 1, SIZE - 1 - len(CAKE)
+FLAG_FLY = AXIS + POLE_R + FLAG_LEN
+
+
+def shape_colour(x, y):
+    """VGA colour name of the program icon at (x, y), or None outside."""
+    if CAKE_LEFT <= x < CAKE_LEFT + len(CAKE[0]) and CAKE_TOP <= y < SIZE - 1:
+        ch = CAKE[int(y - CAKE_TOP)][int(x - CAKE_LEFT)]
+        if ch != ".":
+            return CAKE_KEY[ch]
+    dx, dy = x - KNOB_X, y - KNOB_Y
+    if dx * dx + dy * dy <= KNOB_R * KNOB_R:
+        return "olive" if dx + dy > KNOB_SHADE else "yellow"
+    if POLE_TOP <= y < POLE_BOTTOM and AXIS - 1 <= x < AXIS + 1:
+        return "silver" if x < AXIS else "grey"
+    part, _ = flag_sample(x, y, 0.0)
+    if part:
+        return "yellow" if part == STRIPE else "red"
+    return None
+
+
+def sample_colour(x, y):
+    colour = shape_colour(x, y)
+    if colour:
+        return VGA[colour]
+    for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)):
+        if shape_colour(x + dx, y + dy):
+            return VGA["black"]
+    return None
+
+
+def theme_png(size):
+    """The program icon at size x size, RGBA, each pixel the mean of a grid
+    of samples so that edges are smooth at every scale."""
+    sub = max(2, min(8, 128 // size))
+    unit = SIZE / size / sub
+    rows = []
+    for py in range(size):
+        row = []
+        for px in range(size):
+            acc, hits = [0, 0, 0], 0
+            for sy in range(sub):
+                for sx in range(sub):
+                    c = sample_colour((px * sub + sx + 0.5) * unit,
+                                      (py * sub + sy + 0.5) * unit)
+                    if c:
+                        hits += 1
+                        for i in range(3):
+                            acc[i] += c[i]
+            if hits:
+                row.append(tuple(round(a / hits) for a in acc)
+                           + (round(255 * hits / (sub * sub)),))
+            else:
+                row.append((0, 0, 0, 0))
+        rows.append(row)
+    return png_truecolour(rows)
+
+
+def clip_half_plane(poly, a, b, c):
+    """The part of polygon `poly` where a*x + b*y <= c (Sutherland-Hodgman)."""
+    out = []
+    for i, p in enumerate(poly):
+        q = poly[(i + 1) % len(poly)]
+        fp, fq = a * p[0] + b * p[1] - c, a * q[0] + b * q[1] - c
+        if fp <= 0:
+            out.append(p)
+        if (fp < 0 < fq) or (fq < 0 < fp):
+            t = fp / (fp - fq)
+            out.append((p[0] + t * (q[0] - p[0]), p[1] + t * (q[1] - p[1])))
+    return out
+
+
+def theme_svg():
+    """The shapes as SVG, with no clip paths, so that SVG Tiny renderers
+    (Qt's) draw it as others do."""
+    hexc = {n: "#%02x%02x%02x" % VGA[n] for n in VGA}
+    hinge = AXIS + POLE_R
+    flag = [(hinge, FLAG_TOP), (FLAG_FLY, FLAG_TOP), (FLAG_FLY - NOTCH, FLAG_MID),
+            (FLAG_FLY, FLAG_BOTTOM), (hinge, FLAG_BOTTOM)]
+    # the band's centre line runs from the top at the pole to the bottom at
+    # the fly end: y = y0 + k (x - hinge)
+    k = (FLAG_BOTTOM - FLAG_TOP) / FLAG_LEN
+    y0 = FLAG_TOP
+    stripe = clip_half_plane(flag, -k, 1, y0 - k * hinge + STRIPE_HALF)
+    stripe = clip_half_plane(stripe, k, -1, -(y0 - k * hinge - STRIPE_HALF))
+    # the knob's shade: the part of the circle beyond the line x + y = ...
+    d = KNOB_SHADE / math.sqrt(2)              # the line's distance from the centre
+    h = math.sqrt(KNOB_R * KNOB_R - d * d)     # half its chord
+    ux, uy = 1 / math.sqrt(2), 1 / math.sqrt(2)
+    p1 = (KNOB_X + d * ux + h * uy, KNOB_Y + d * uy - h * ux)
+    p2 = (KNOB_X + d * ux - h * uy, KNOB_Y + d * uy + h * ux)
+    shade = "M%.3f,%.3f A%.3f,%.3f 0 0 1 %.3f,%.3f Z" % (
+        p1 + (KNOB_R, KNOB_R) + p2)
+    pole = [(AXIS - 1, "silver"), (AXIS, "grey")]
+    cake = []
+    for j, row in enumerate(CAKE):
+        i = 0
+        while i < len(row):
+            n = i
+            while n < len(row) and row[n] == row[i]:
+                n += 1
+            if row[i] != ".":
+                cake.append((CAKE_LEFT + i, CAKE_TOP + j, n - i,
+                             CAKE_KEY[row[i]]))
+            i = n
+
+    def points(poly):
+        return " ".join("%.3f,%.3f" % p for p in poly)
+
+    def shapes(fill):
+        out = ['<polygon points="%s" fill="%s"/>'
+               % (points(flag), fill or hexc["red"])]
+        if not fill:
+            out.append('<polygon points="%s" fill="%s"/>'
+                       % (points(stripe), hexc["yellow"]))
+        for x, name in pole:
+            out.append('<rect x="%g" y="%d" width="1" height="%d" fill="%s"/>'
+                       % (x, POLE_TOP, POLE_BOTTOM - POLE_TOP, fill or hexc[name]))
+        out.append('<circle cx="%g" cy="%g" r="%.3f" fill="%s"/>'
+                   % (KNOB_X, KNOB_Y, KNOB_R, fill or hexc["yellow"]))
+        if not fill:
+            out.append('<path d="%s" fill="%s"/>' % (shade, hexc["olive"]))
+        for x, y, w, name in cake:
+            out.append('<rect x="%d" y="%d" width="%d" height="1" fill="%s"/>'
+                       % (x, y, w, fill or hexc[name]))
+        return out
+
+    return "\n".join(
+        ['<?xml version="1.0" encoding="UTF-8"?>',
+         '<svg xmlns="http://www.w3.org/2000/svg" width="32" height="32" '
+         'viewBox="0 0 32 32">',
+         # the outline: every shape stroked 1 unit beyond its edge, under
+         # the fills
+         '<g stroke="#000000" stroke-width="2" stroke-linejoin="miter">']
+        + shapes(hexc["black"]) + ['</g>'] + shapes(None) + ['</svg>', ''])
+
+
+def write_theme(root):
+    for size in THEME_SIZES:
+        folder = os.path.join(root, "hicolor", "%dx%d" % (size, size), "apps")
+        os.makedirs(folder, exist_ok=True)
+        with open(os.path.join(folder, APP_ID + ".png"), "wb") as f:
+            f.write(theme_png(size))
+    folder = os.path.join(root, "hicolor", "scalable", "apps")
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, APP_ID + ".svg"), "w") as f:
+        f.write(theme_svg())
+
+
 # --------------------------------------------------------------------- main
 
 def main(argv):
@@ -312,6 +478,8 @@ def main(argv):
                     help="directory for the icon PNGs")
     ap.add_argument("--preview", metavar="FILE",
                     help="also write an 8x contact sheet PNG to FILE")
+    ap.add_argument("--theme", metavar="DIR",
+                    help="also write the program icon's hicolor theme files")
     args = ap.parse_args(argv)
 
     images = {}
@@ -328,7 +496,9 @@ def main(argv):
         # show the frames in playing order, then the program icon
         order = ["ICON_%d" % k for k in range(1, FRAMES + 1)] + ["MAINICON"]
         with open(args.preview, "wb") as f:
-            f.write(png_rgb(contact_sheet([images[n] for n in order])))
+            f.write(png_truecolour(contact_sheet([images[n] for n in order]), 6))
+    if args.theme:
+        write_theme(args.theme)
     return 0
 
 

@@ -7,8 +7,10 @@
 #include <optional>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "config/DataFolder.h"
+#include "config/InstallLayout.h"
 #include "config/SettingsUnit.h"
 #include "config/TaalUnit.h"
 #include "config/TextFile.h"
@@ -60,9 +62,8 @@ std::string ProgramPath(const char* argv0) {
 // Replaces this process by the window program, handing it this program's path as argv[0].
 int StartWindow(const char* argv0) {
     std::string exe = ProgramPath(argv0);
-    const std::string folder = exe.substr(0, exe.rfind('/'));
-    for (const std::string& candidate :
-         {folder + "/tovan-window", folder + "/../libexec/tovan/tovan-window"}) {
+    const std::vector<std::string> candidates = WindowProgramCandidates(exe);
+    for (const std::string& candidate : candidates) {
         if (::access(candidate.c_str(), X_OK) == 0) {
             char* args[] = {exe.data(), nullptr};
             ::execv(candidate.c_str(), args);
@@ -71,8 +72,9 @@ int StartWindow(const char* argv0) {
             return 1;
         }
     }
-    std::fputs(kUsage, stdout);
-    return 0;
+    std::fprintf(stderr, "tovan: cannot find the window program at %s or %s\n",
+                 candidates.front().c_str(), candidates.back().c_str());
+    return 1;
 }
 
 // Prints the lines the window would show. Reads the data folder and writes nothing.

@@ -1,6 +1,8 @@
 // tovan-window: the reminder window. `tovan` starts it with its own path as argv[0].
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QIcon>
 #include <QSessionManager>
 #include <QSocketNotifier>
 #include <cerrno>
@@ -8,14 +10,20 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <string>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <vector>
 
 #include "config/DataFolder.h"
+#include "config/InstallLayout.h"
 #include "mainwindow/tovan.h"
 #include "platform/Clock.h"
 #include "platform/ColorChooser.h"
+#include "platform/DisplayPlatform.h"
 #include "platform/FileChooser.h"
+#include "platform/Icons.h"
 #include "platform/InstanceGuard.h"
 #include "platform/Launcher.h"
 #include "platform/Platform.h"
@@ -76,11 +84,34 @@ QString PrepareDataFolder(QString& error) {
     return QString::fromStdString(folder) + QLatin1Char('/');
 }
 
+// The `tovan` command that belongs to this window, which a start-up entry starts; without one,
+// the path `tovan` handed over, else this program.
+QString TovanProgram(const QString& argv0) {
+    const QString self = QCoreApplication::applicationFilePath();
+    for (const std::string& candidate :
+         TovanProgramCandidates(QFile::encodeName(self).toStdString()))
+        if (::access(candidate.c_str(), X_OK) == 0)
+            return QFile::decodeName(QByteArray::fromStdString(candidate));
+    return QDir::isAbsolutePath(argv0) ? argv0 : self;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     const QString argv0 = QString::fromLocal8Bit(argc > 0 ? argv[0] : "");
-    QApplication app(argc, argv);
+    // The display's choice goes to Qt as an argument, so that programs started from the
+    // window do not inherit it.
+    std::vector<char*> args(argv, argv + argc);
+    const std::optional<std::string> qtPlatform = ChooseQtPlatform();
+    char platformOption[] = "-platform";
+    std::string platformName = qtPlatform.value_or(std::string());
+    if (qtPlatform) {
+        args.push_back(platformOption);
+        args.push_back(platformName.data());
+    }
+    int argCount = static_cast<int>(args.size());
+    args.push_back(nullptr);
+    QApplication app(argCount, args.data());
     // The application's title. Set as the name, not the display name: Qt would append a display
     // name to every window caption ("Tovan — Tovan for Windows"), and the caption is "Tovan".
     QApplication::setApplicationName(QStringLiteral("Tovan for Windows"));
@@ -92,6 +123,11 @@ int main(int argc, char** argv) {
         CloseModalWindows();
     };
     WatchEndSignals(&app);
+    // Wayland compositors and docks find the icon and name through the desktop entry.
+    QGuiApplication::setDesktopFileName(QStringLiteral(TOVAN_APP_ID));
+    // The windows' icon: the installed theme's, else the one built in.
+    QApplication::setWindowIcon(
+        QIcon::fromTheme(QStringLiteral(TOVAN_APP_ID), IconResource(QStringLiteral("MAINICON"))));
     TMessageBoxPrompts prompts;
 
     QString error;
@@ -109,8 +145,7 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    const QString exeName =
-        QDir::isAbsolutePath(argv0) ? argv0 : QCoreApplication::applicationFilePath();
+    const QString exeName = TovanProgram(argv0);
 
     TSystemClock clock;
     TQtTrayShell tray;

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Where `tovan` and the window program `tovan-window` find each other: side by side in a build
+// folder, or installed, `tovan` among the commands and the window among the helper programs.
+// Each list holds full paths, the first that exists wins.
+
+// The window programs `tovan` at `tovanPath` may start.
+std::vector<std::string> WindowProgramCandidates(const std::string& tovanPath);
+
+// The `tovan` programs that belong to the window program at `windowPath`: a start-up entry
+// starts that one.
+std::vector<std::string> TovanProgramCandidates(const std::string& windowPath);

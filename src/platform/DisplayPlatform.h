@@ -1,0 +1,12 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "config/DataFolder.h"
+
+// The Qt platform plug-in the window asks for, or nothing to leave the choice to Qt. On a
+// Wayland desktop that offers XWayland (DISPLAY is set) the window runs on X11: only there can
+// it place itself where it was and keep out of the taskbar. A QT_QPA_PLATFORM the user set
+// always wins.
+std::optional<std::string> ChooseQtPlatform(const TGetEnv& env = ProcessEnv);

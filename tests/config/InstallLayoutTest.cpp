@@ -1,0 +1,25 @@
+#include "config/InstallLayout.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using TPaths = std::vector<std::string>;
+
+// The build folder holds both programs; an installed tree holds them in the folders of the
+// default install directories, whose relative paths the build compiles in.
+TEST(InstallLayout, EachProgramFindsTheOtherBesideItThenInTheInstalledFolder) {
+    if (std::string(TOVAN_BIN_TO_WINDOW) != "../libexec/tovan")
+        GTEST_SKIP() << "built for other install directories";
+    EXPECT_EQ(
+        WindowProgramCandidates("/home/u/tovan/build/tovan"),
+        (TPaths{"/home/u/tovan/build/tovan-window", "/home/u/tovan/libexec/tovan/tovan-window"}));
+    EXPECT_EQ(WindowProgramCandidates("/usr/bin/tovan"),
+              (TPaths{"/usr/bin/tovan-window", "/usr/libexec/tovan/tovan-window"}));
+    EXPECT_EQ(TovanProgramCandidates("/usr/libexec/tovan/tovan-window"),
+              (TPaths{"/usr/libexec/tovan/tovan", "/usr/bin/tovan"}));
+    EXPECT_EQ(TovanProgramCandidates("/opt/t/build/tovan-window"),
+              (TPaths{"/opt/t/build/tovan", "/opt/bin/tovan"}));
+}
+
+} // namespace

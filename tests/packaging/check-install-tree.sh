@@ -1,0 +1,49 @@
+#!/bin/sh
+# Installs the build into a staging folder, as a package build does, compares the files with
+# the expected list, and starts the installed program on the offscreen platform.
+# Usage: check-install-tree.sh BUILD_DIR EXPECTED_LIST HOME_FIXTURE
+set -eu
+build=$1
+expected=$2
+fixture=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+stage=$work/stage
+
+DESTDIR="$stage" cmake --install "$build" --prefix /usr >/dev/null
+(cd "$stage" && find . ! -type d | sed 's|^\./||' | LC_ALL=C sort) >"$work/files"
+if ! diff -u "$expected" "$work/files"; then
+    echo "installed files differ from $expected (- expected, + installed)" >&2
+    exit 1
+fi
+
+# `tovan` without options becomes the installed window, which takes the per-user lock, and
+# closes on SIGTERM as at a logout, saving its settings.
+home=$work/home
+run=$work/run
+mkdir -p "$home" "$run"
+chmod 700 "$run"
+cp "$fixture"/* "$home"/
+TOVAN_HOME=$home XDG_RUNTIME_DIR=$run XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache \
+    QT_QPA_PLATFORM=offscreen "$stage/usr/bin/tovan" >"$work/log" 2>&1 &
+pid=$!
+fail() {
+    echo "installed program: $1" >&2
+    cat "$work/log" >&2
+    kill "$pid" 2>/dev/null || true
+    exit 1
+}
+tries=0
+until [ -e "$run/CpbccwngUlgEbxbc.lock" ]; do
+    kill -0 "$pid" 2>/dev/null || fail "ended before it took its lock"
+    tries=$((tries + 1))
+    [ "$tries" -le 300 ] || fail "no lock after 30 s"
+    sleep 0.1
+done
+window=$(readlink "/proc/$pid/exe")
+[ "$window" = "$stage/usr/libexec/tovan/tovan-window" ] || fail "runs $window"
+kill -TERM "$pid"
+status=0
+wait "$pid" || status=$?
+[ "$status" -eq 0 ] || fail "exit status $status after SIGTERM"
+grep -q '^\[window position\]' "$home/tovan.ini" || fail "settings not saved on close"
