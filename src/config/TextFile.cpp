@@ -117,6 +117,18 @@ bool IsValidUtf8(std::string_view s) {
     return true;
 }
 
+void AppendWindows1252(std::string& out, std::string_view bytes) {
+    for (const char ch : bytes) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x80)
+            out += ch;
+        else if (c < 0xA0 && kCp1252High[c - 0x80] != 0)
+            AppendUtf8(out, kCp1252High[c - 0x80]);
+        else
+            AppendUtf8(out, c);
+    }
+}
+
 bool IsControlCharacter(char c) {
     return static_cast<unsigned char>(c) < 0x20 || c == '\x7F';
 }
@@ -156,21 +168,24 @@ std::string ReadFileBytes(const std::string& fileName) {
 }
 
 std::string DecodeText(std::string_view bytes) {
-    if (IsValidUtf8(bytes)) {
-        if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
-            bytes.remove_prefix(3);
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
+        bytes.remove_prefix(3);
+    if (IsValidUtf8(bytes))
         return std::string(bytes);
-    }
+    // Line by line: one stray byte must not turn the rest of the file into mojibake. CR and LF
+    // never occur inside a character of either encoding, so the cuts are safe.
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 4);
-    for (const char ch : bytes) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c < 0x80)
-            out += ch;
-        else if (c < 0xA0 && kCp1252High[c - 0x80] != 0)
-            AppendUtf8(out, kCp1252High[c - 0x80]);
+    while (!bytes.empty()) {
+        const auto end = std::min(bytes.find_first_of("\r\n"), bytes.size());
+        const std::string_view line = bytes.substr(0, end);
+        if (IsValidUtf8(line))
+            out.append(line);
         else
-            AppendUtf8(out, c);
+            AppendWindows1252(out, line);
+        const auto next = bytes.find_first_not_of("\r\n", end);
+        out.append(bytes.substr(end, next == std::string_view::npos ? next : next - end));
+        bytes.remove_prefix(next == std::string_view::npos ? bytes.size() : next);
     }
     return out;
 }

@@ -24,8 +24,9 @@ bool FileExists(const std::string& fileName);
 // The bytes of a file. Throws TFileError("Unable to read <name>", reason).
 std::string ReadFileBytes(const std::string& fileName);
 
-// Bytes as UTF-8 text: kept when they are valid UTF-8 (a leading byte-order mark is dropped),
-// otherwise read as Windows-1252.
+// Bytes as UTF-8 text, line by line: a line that is valid UTF-8 is kept, any other line is read
+// as Windows-1252 (files of the first platform). Line ends are kept; a leading byte-order mark
+// is dropped.
 std::string DecodeText(std::string_view bytes);
 
 // ReadFileBytes then DecodeText.

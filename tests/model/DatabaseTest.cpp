@@ -151,6 +151,14 @@ TEST_F(DatabaseTest, FixtureFilesLoad) {
          true,
          {{"Zo\xC3\xAB", 7, 2, 0}, {"\xE2\x82\xAC Fund", 1, 3, 1999}}},
         {"tvd-utf8-bom.tvd", true, {{"J\xC3\xBCrgen", 6, 4, 1970}}},
+        // Only the line with a Windows-1252 byte is read as Windows-1252.
+        {"tvd-mixed-encodings.tvd",
+         true,
+         {{"Zo\xC3\xAB", 7, 2, 0},
+          {"Ren\xC3\xA9"
+           "e",
+           1, 3, 1999},
+          {"\xC5\x81ucja", 2, 4, 1980}}},
         // The third line is valid but comes after the bad one.
         {"tvd-broken-second-line.tvd", false, {{"Anna", 25, 11, 1980}}},
         {"tvd-no-semicolons.txt", false, {}},
