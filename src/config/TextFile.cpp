@@ -129,6 +129,13 @@ void AppendWindows1252(std::string& out, std::string_view bytes) {
     }
 }
 
+// Why a file of this type cannot be read or replaced as a data file; empty for a regular file.
+std::string NotRegularReason(mode_t mode) {
+    if (S_ISREG(mode))
+        return {};
+    return S_ISDIR(mode) ? SystemReason(EISDIR) : "not a regular file";
+}
+
 bool IsControlCharacter(char c) {
     return static_cast<unsigned char>(c) < 0x20 || c == '\x7F';
 }
@@ -141,24 +148,36 @@ TFileError::TFileError(std::string message, std::string reason)
 
 bool FileExists(const std::string& fileName) {
     struct stat st {};
-    return ::stat(fileName.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+    return ::lstat(fileName.c_str(), &st) == 0;
 }
 
 std::string ReadFileBytes(const std::string& fileName) {
-    TFd fd(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.Get() < 0)
-        throw TFileError("Unable to read " + fileName, SystemReason(errno));
-    std::string data;
+    const auto fail = [&](const std::string& reason) {
+        throw TFileError("Unable to read " + fileName, reason);
+    };
+    // Not blocking: a FIFO without a writer must not hang the program before fstat refuses it.
+    TFd fd(::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (fd.Get() < 0) {
+        const int err = errno;
+        struct stat st {};
+        if (err == ENOENT && ::lstat(fileName.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+            fail("symbolic link to a missing file");
+        fail(SystemReason(err));
+    }
     struct stat st {};
-    if (::fstat(fd.Get(), &st) == 0 && S_ISREG(st.st_mode))
-        data.reserve(static_cast<std::size_t>(st.st_size));
+    if (::fstat(fd.Get(), &st) != 0)
+        fail(SystemReason(errno));
+    if (const std::string reason = NotRegularReason(st.st_mode); !reason.empty())
+        fail(reason);
+    std::string data;
+    data.reserve(static_cast<std::size_t>(st.st_size));
     char buffer[65536];
     for (;;) {
         const ssize_t n = ::read(fd.Get(), buffer, sizeof buffer);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            throw TFileError("Unable to read " + fileName, SystemReason(errno));
+            fail(SystemReason(errno));
         }
         if (n == 0)
             break;
@@ -236,9 +255,10 @@ std::string ControlCharactersToBlanks(std::string text) {
 
 void WriteFileAtomic(const std::string& fileName, std::string_view contents) {
     const std::string target = ResolveLinks(fileName);
-    const auto fail = [&](int err) {
-        throw TFileError("Unable to write to " + fileName, SystemReason(err));
+    const auto failWith = [&](const std::string& reason) {
+        throw TFileError("Unable to write to " + fileName, reason);
     };
+    const auto fail = [&](int err) { failWith(SystemReason(err)); };
 
     const auto slash = target.rfind('/');
     const std::string dir =
@@ -248,6 +268,11 @@ void WriteFileAtomic(const std::string& fileName, std::string_view contents) {
     mode_t mode = 0666;
     struct stat st {};
     const bool existed = ::stat(target.c_str(), &st) == 0;
+    // A link loop, a directory, a FIFO or a device is not replaced by a file.
+    if (!existed && errno != ENOENT)
+        fail(errno);
+    if (existed && !NotRegularReason(st.st_mode).empty())
+        failWith(NotRegularReason(st.st_mode));
     if (existed) {
         mode = st.st_mode & 07777;
         // A file we may not write stays as it is, even where the folder would allow a rename.

@@ -18,10 +18,15 @@ private:
     std::string FReason;
 };
 
-// True when a file (or a link to one) of this name exists.
+// True when anything stands under this name: a file, a folder, a FIFO, even a broken link. Only
+// a name that is free counts as missing; whatever else is there goes to ReadFileBytes, which
+// refuses what it cannot read.
 bool FileExists(const std::string& fileName);
 
-// The bytes of a file. Throws TFileError("Unable to read <name>", reason).
+// The bytes of a regular file (or a link to one). Throws TFileError("Unable to read <name>",
+// reason); anything but a regular file is refused without waiting on it, with the reason "Is a
+// directory", "Too many levels of symbolic links", "symbolic link to a missing file" or "not a
+// regular file".
 std::string ReadFileBytes(const std::string& fileName);
 
 // Bytes as UTF-8 text, line by line: a line that is valid UTF-8 is kept, any other line is read
@@ -54,7 +59,8 @@ std::string ControlCharactersToBlanks(std::string text);
 
 // Replaces the file's contents in one step: a temporary file in the same folder, flushed and
 // synced, renamed over the old one. A symbolic link stays a link to its (rewritten) target and
-// the old file's permissions are kept. On failure the old file is left whole and
+// the old file's permissions are kept. Anything but a regular file in its place is not replaced.
+// On failure the old file is left whole and
 // TFileError("Unable to write to <name>", reason) is thrown.
 void WriteFileAtomic(const std::string& fileName, std::string_view contents);
 

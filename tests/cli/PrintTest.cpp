@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include "TempDir.h"
@@ -21,8 +22,10 @@ struct TRun {
 // Runs the built program with TOVAN_HOME set, capturing both streams.
 TRun RunTovan(const std::string& home, const std::string& args) {
     TTempDir scratch;
-    const std::string command = "TOVAN_HOME='" + home + "' '" + TOVAN_PROGRAM + "' " + args +
-                                " >'" + scratch.File("out") + "' 2>'" + scratch.File("err") + "'";
+    // A run that hangs is ended and fails with status 124.
+    const std::string command = "TOVAN_HOME='" + home + "' timeout 20 '" + TOVAN_PROGRAM + "' " +
+                                args + " >'" + scratch.File("out") + "' 2>'" + scratch.File("err") +
+                                "'";
     TRun run;
     const int raw = std::system(command.c_str());
     run.Status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -86,6 +89,51 @@ TEST_F(PrintTest, UnreadableDatabaseReportsAndPrintsWhatItRead) {
     EXPECT_NE(run.Out.find("24 December Eve 35 years\n"), std::string::npos) << run.Out;
     EXPECT_EQ(run.Out.find("Hidden"), std::string::npos);
     EXPECT_EQ(Snapshot(Home), before);
+}
+
+// Whatever stands in the place of a data file is refused with the file's name and the reason,
+// without hanging on a FIFO or reading a device without end, and stays as it was.
+TEST_F(PrintTest, DataFileThatIsNoRegularFileIsRefused) {
+    const struct {
+        const char* File;
+        const char* Kind;
+        const char* Reason;
+    } cases[] = {
+        {"tovan.tvd", "folder", "Is a directory"},
+        {"tovan.tvd", "FIFO", "not a regular file"},
+        {"tovan.tvd", "link to /dev/zero", "not a regular file"},
+        {"tovan.tvd", "dangling link", "symbolic link to a missing file"},
+        {"tovan.tvd", "link loop", "Too many levels of symbolic links"},
+        {"tovan.ini", "FIFO", "not a regular file"},
+        {"tovan.ini", "link to /dev/zero", "not a regular file"},
+        {"TovanTexts.tvt", "folder", "Is a directory"},
+        {"TovanTexts.tvt", "FIFO", "not a regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.File) + " as " + c.Kind);
+        TTempDir home;
+        for (const auto& entry : fs::directory_iterator(Home.Path()))
+            fs::copy_file(entry.path(), home.File(entry.path().filename().string()));
+        const std::string name = home.File(c.File);
+        fs::remove(name);
+        const std::string kind = c.Kind;
+        if (kind == "folder")
+            fs::create_directory(name);
+        else if (kind == "FIFO")
+            ASSERT_EQ(::mkfifo(name.c_str(), 0600), 0);
+        else if (kind == "link to /dev/zero")
+            fs::create_symlink("/dev/zero", name);
+        else if (kind == "dangling link")
+            fs::create_symlink(name + ".gone", name);
+        else
+            fs::create_symlink(name, name);
+        const auto type = fs::symlink_status(name).type();
+
+        const TRun run = RunTovan(home.Path(), "--print --date 2025-12-24");
+        EXPECT_EQ(run.Status, 1);
+        EXPECT_EQ(run.Err, "tovan: Unable to read " + name + ": " + c.Reason + "\n");
+        EXPECT_EQ(fs::symlink_status(name).type(), type);
+    }
 }
 
 TEST(PrintUsageTest, BadArgumentsGiveOneLineAndStatusTwo) {

@@ -379,13 +379,56 @@ TEST(ReadFileBytesTest, MissingFileFailsWithItsName) {
     TTempDir dir;
     const std::string name = dir.File("none.ini");
     EXPECT_FALSE(FileExists(name));
-    EXPECT_FALSE(FileExists(dir.Path())) << "a folder is no file";
     try {
         ReadFileBytes(name);
         FAIL() << "no error";
     } catch (const TFileError& e) {
         EXPECT_EQ(e.Message(), "Unable to read " + name);
         EXPECT_EQ(e.Reason(), "No such file or directory");
+    }
+}
+
+// Anything but a regular file in a data file's place is neither taken as missing nor read nor
+// replaced: a FIFO must not block, a device must not be read without end.
+TEST(ReadFileBytesTest, RefusesWhatIsNoRegularFileAndLeavesItInPlace) {
+    const struct {
+        const char* Label;
+        void (*Make)(const std::string& path);
+        const char* Reason;
+        fs::file_type Type;
+    } cases[] = {
+        {"folder", [](const std::string& p) { fs::create_directory(p); }, "Is a directory",
+         fs::file_type::directory},
+        {"FIFO", [](const std::string& p) { ::mkfifo(p.c_str(), 0600); }, "not a regular file",
+         fs::file_type::fifo},
+        {"link to a device", [](const std::string& p) { fs::create_symlink("/dev/zero", p); },
+         "not a regular file", fs::file_type::symlink},
+        {"dangling link", [](const std::string& p) { fs::create_symlink(p + ".gone", p); },
+         "symbolic link to a missing file", fs::file_type::symlink},
+        {"link loop", [](const std::string& p) { fs::create_symlink(p, p); },
+         "Too many levels of symbolic links", fs::file_type::symlink},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Label);
+        TTempDir dir;
+        const std::string name = dir.File("tovan.tvd");
+        c.Make(name);
+        ASSERT_EQ(fs::symlink_status(name).type(), c.Type);
+        EXPECT_TRUE(FileExists(name)) << "not taken as missing";
+        ::alarm(20); // a blocked read ends the test instead of hanging it
+        try {
+            ReadFileBytes(name);
+            ADD_FAILURE() << "read";
+        } catch (const TFileError& e) {
+            EXPECT_EQ(e.what(), "Unable to read " + name + ": " + c.Reason);
+        }
+        ::alarm(0);
+        if (std::string_view(c.Label) != "dangling link") {
+            // A save through a dangling link creates its target, as for any new file.
+            EXPECT_THROW(WriteFileAtomic(name, "new"), TFileError);
+        }
+        EXPECT_EQ(fs::symlink_status(name).type(), c.Type);
+        EXPECT_FALSE(fs::exists(name + ".gone"));
     }
 }
 
