@@ -118,7 +118,7 @@ int PrintLines(const TDate& today) {
         std::string out;
         for (const TDisplayLine& line :
              ComposeDisplay(settings, texts, database, today, true).Lines)
-            out.append(line.Text).append("\n");
+            out.append(ControlCharactersVisible(line.Text)).append("\n");
         std::fwrite(out.data(), 1, out.size(), stdout);
     } catch (const TFileError& e) {
         std::fprintf(stderr, "tovan: %s\n", e.what());

@@ -253,6 +253,26 @@ std::string ControlCharactersToBlanks(std::string text) {
     return text;
 }
 
+std::string ControlCharactersVisible(std::string_view text) {
+    constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (IsControlCharacter(text[i])) {
+            out.append(kReplacement);
+        } else if (c == 0xC2 && i + 1 < text.size() &&
+                   static_cast<unsigned char>(text[i + 1]) < 0xA0 &&
+                   static_cast<unsigned char>(text[i + 1]) >= 0x80) {
+            out.append(kReplacement); // U+0080..U+009F
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
 void WriteFileAtomic(const std::string& fileName, std::string_view contents) {
     const std::string target = ResolveLinks(fileName);
     const auto failWith = [&](const std::string& reason) {

@@ -57,6 +57,11 @@ bool HasControlCharacter(std::string_view text);
 // The text with each control character (as above) replaced by a blank.
 std::string ControlCharactersToBlanks(std::string text);
 
+// UTF-8 text with each control character, the ones above and U+0080 to U+009F, replaced by
+// U+FFFD, so that text from a file shown on a terminal cannot steer it (ESC, BEL, CSI). One
+// character stays one character, so columns stay aligned.
+std::string ControlCharactersVisible(std::string_view text);
+
 // Replaces the file's contents in one step: a temporary file in the same folder, flushed and
 // synced, renamed over the old one. A symbolic link stays a link to its (rewritten) target and
 // the old file's permissions are kept. Anything but a regular file in its place is not replaced.

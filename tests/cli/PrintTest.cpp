@@ -91,6 +91,21 @@ TEST_F(PrintTest, UnreadableDatabaseReportsAndPrintsWhatItRead) {
     EXPECT_EQ(Snapshot(Home), before);
 }
 
+// A shared texts file must not steer the terminal: its control characters are shown as U+FFFD.
+TEST_F(PrintTest, ControlCharactersFromFilesAreShownNotSent) {
+    Home.Write("TovanTexts.tvt", "[English]\r\n"
+                                 "date long=\x1B]0;owned\x07Today %fullyear%\x1B[2J\r\n"
+                                 "moon2 long=bell\x07 and CSI \xC2\x9B"
+                                 "1m\r\n");
+    const TRun run = RunTovan(Home.Path(), "--print --date 2025-12-24");
+
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    const std::string r = "\xEF\xBF\xBD";
+    EXPECT_EQ(run.Out.substr(0, run.Out.find('\n', run.Out.find('\n') + 1) + 1),
+              r + "]0;owned" + r + "Today 2025" + r + "[2J\n" + "bell" + r + " and CSI " + r +
+                  "1m\n");
+}
+
 // Whatever stands in the place of a data file is refused with the file's name and the reason,
 // without hanging on a FIFO or reading a device without end, and stays as it was.
 TEST_F(PrintTest, DataFileThatIsNoRegularFileIsRefused) {

@@ -109,32 +109,47 @@ TEST(CutAtEndMarkTest, OnlyBlanksAndLineEndsMayFollowCtrlZ) {
     }
 }
 
-TEST(ControlCharacterTest, FindsAndBlanksC0ControlsAndDelOnly) {
+// Blanked: what a stored title becomes. Visible: what the terminal output shows, where C1
+// controls (CSI, OSC) are replaced as well.
+TEST(ControlCharacterTest, FindsBlanksAndShowsControls) {
+    const std::string r = "\xEF\xBF\xBD"; // U+FFFD
     struct TCase {
         const char* Label;
         std::string Text;
         bool Has;
         std::string Blanked;
+        std::string Visible;
     } const cases[] = {
-        {"plain", "Anna Smit", false, "Anna Smit"},
-        {"empty", "", false, ""},
+        {"plain", "Anna Smit", false, "Anna Smit", "Anna Smit"},
+        {"empty", "", false, "", ""},
         {"accents and 4-byte characters", "Zo\xC3\xAB \xF0\x9F\x8E\x82", false,
-         "Zo\xC3\xAB \xF0\x9F\x8E\x82"},
-        {"C1 character U+0085", "a\xC2\x85", false, "a\xC2\x85"},
-        {"blank and tilde", " ~", false, " ~"},
+         "Zo\xC3\xAB \xF0\x9F\x8E\x82", "Zo\xC3\xAB \xF0\x9F\x8E\x82"},
+        {"C1 character U+0085", "a\xC2\x85", false, "a\xC2\x85", "a" + r},
+        {"C1 CSI U+009B",
+         "\xC2\x9B"
+         "2J",
+         false,
+         "\xC2\x9B"
+         "2J",
+         r + "2J"},
+        {"no-break space U+00A0 is no control", "\xC2\xA0", false, "\xC2\xA0", "\xC2\xA0"},
+        {"blank and tilde", " ~", false, " ~", " ~"},
 
-        {"line break", "a\nb", true, "a b"},
-        {"CR LF", "a\r\nb", true, "a  b"},
-        {"tab", "\ta", true, " a"},
-        {"NUL", std::string("a\0b", 3), true, "a b"},
-        {"Ctrl-Z", "a\x1A", true, "a "},
-        {"unit separator", "\x1F", true, " "},
-        {"DEL", "\x7F", true, " "},
+        {"line break", "a\nb", true, "a b", "a" + r + "b"},
+        {"CR LF", "a\r\nb", true, "a  b", "a" + r + r + "b"},
+        {"tab", "\ta", true, " a", r + "a"},
+        {"NUL", std::string("a\0b", 3), true, "a b", "a" + r + "b"},
+        {"Ctrl-Z", "a\x1A", true, "a ", "a" + r},
+        {"escape sequence", "\x1B]0;title\x07", true, " ]0;title ", r + "]0;title" + r},
+        {"unit separator", "\x1F", true, " ", r},
+        {"DEL", "\x7F", true, " ", r},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Label);
         EXPECT_EQ(HasControlCharacter(c.Text), c.Has);
         EXPECT_EQ(ControlCharactersToBlanks(c.Text), c.Blanked);
+        EXPECT_EQ(ControlCharactersVisible(c.Text), c.Visible);
+        EXPECT_EQ(Utf8Length(ControlCharactersVisible(c.Text)), Utf8Length(c.Text));
     }
 }
 
