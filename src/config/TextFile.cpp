@@ -347,6 +347,16 @@ std::size_t Utf8Length(std::string_view text) {
     return n;
 }
 
+std::size_t Utf8Skip(std::string_view text, std::size_t from, std::size_t chars) {
+    std::size_t i = std::min(from, text.size());
+    for (; chars > 0 && i < text.size(); --chars) {
+        ++i;
+        while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80)
+            ++i;
+    }
+    return i;
+}
+
 std::string PadRight(std::string text, std::size_t width) {
     const std::size_t length = Utf8Length(text);
     if (length < width)

@@ -78,6 +78,10 @@ TSyncCall SetSyncCall(TSyncCall sync);
 // Number of characters (code points) of UTF-8 text.
 std::size_t Utf8Length(std::string_view text);
 
+// The byte position `chars` characters after `from` in UTF-8 text (at most its size): a cut
+// there never splits a character.
+std::size_t Utf8Skip(std::string_view text, std::size_t from, std::size_t chars);
+
 // Pads UTF-8 text with blanks on the right to `width` characters; longer text is kept whole.
 std::string PadRight(std::string text, std::size_t width);
 

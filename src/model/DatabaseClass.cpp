@@ -107,13 +107,15 @@ bool TTovanDatabase::ImportOldFormat() {
             int year = 0;
             const auto bracket = item.find('(');
             if (bracket != std::string_view::npos) {
-                const TIntParse parsed = ParseInteger(item.substr(bracket + 1, 4));
+                // Four characters after "(", and "(1965)" as six characters: counted in
+                // characters so that no cut splits one.
+                const std::size_t yearEnd = Utf8Skip(item, bracket + 1, 4);
+                const TIntParse parsed =
+                    ParseInteger(item.substr(bracket + 1, yearEnd - bracket - 1));
                 yearOk = parsed.Ok;
                 year = parsed.Value;
-                // Drop the bracketed year "(1965)", the name around it stays.
                 name.assign(item.substr(0, bracket));
-                if (item.size() > bracket + 6)
-                    name.append(item.substr(bracket + 6));
+                name.append(item.substr(Utf8Skip(item, bracket, 6)));
             } else {
                 name.assign(item);
             }

@@ -166,6 +166,12 @@ TEST(TextWidthTest, CountsCharactersNotBytes) {
     EXPECT_EQ(PadRight("Jos" + e, 6), "Jos" + e + "  ");
     EXPECT_EQ(PadRight(cake + cake, 2), cake + cake);
     EXPECT_EQ(PadRight("abcdef", 3), "abcdef");
+
+    EXPECT_EQ(Utf8Skip("a" + cake + "b", 0, 2), 5u);
+    EXPECT_EQ(Utf8Skip("a" + cake + "b", 1, 1), 5u);
+    EXPECT_EQ(Utf8Skip("ab", 0, 5), 2u);
+    EXPECT_EQ(Utf8Skip("ab", 7, 1), 2u);
+
 }
 
 TEST(ReplaceAllTest, ReplacesEveryOccurrenceOnceFromTheLeft) {

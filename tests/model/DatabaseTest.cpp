@@ -473,6 +473,13 @@ TEST_F(DatabaseTest, EarlierFormatLines) {
         // A name the .tvd file could not carry fails the import, also when it is not the last.
         {"tab inside a name", "May,2:Bo\tb,Ann", false, {{"Ann", 2, 4, 0}}},
         {"semicolon in a name", "May,2:Ann;Bob", false, {}},
+        {"semicolon before a year", "May,2:Bo;b (1970),Ann", false, {{"Ann", 2, 4, 0}}},
+        // "(1970)" is cut as six characters; a wide closing bracket is not cut in half.
+        {"wide closing bracket",
+         "May,2:Zo\xC3\xAB (1970\xEF\xBC\x89",
+         true,
+         {{"Zo\xC3\xAB", 2, 4, 1970}}},
+        {"letter after the year", "May,2:Bo (1970\xC3\xA9x", true, {{"Bo x", 2, 4, 1970}}},
         {"Ctrl-Z at the end", "May,2:Bob\r\n\x1A\r\n", true, {{"Bob", 2, 4, 0}}},
         {"Ctrl-Z inside a name", "May,2:Bob\r\nMay,3:Ca\032rl,Dora\r\n", false, {{"Bob", 2, 4, 0}}},
     };
@@ -480,6 +487,13 @@ TEST_F(DatabaseTest, EarlierFormatLines) {
         SCOPED_TRACE(row.Label);
         EXPECT_EQ(ImportText(row.Text), row.Ok);
         EXPECT_EQ(Entries(Db), row.Entries);
+        // What the import took is what its saved file reads back.
+        Db.SetFileName(Dir.File("imported.tvd"));
+        Db.SaveToFile();
+        TTovanDatabase saved;
+        saved.SetFileName(Dir.File("imported.tvd"));
+        EXPECT_TRUE(saved.LoadFromFile());
+        EXPECT_EQ(Entries(saved), row.Entries);
     }
 }
 
