@@ -3,7 +3,9 @@
 #include <clocale>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <limits.h>
+#include <new>
 #include <optional>
 #include <string>
 #include <unistd.h>
@@ -121,6 +123,12 @@ int PrintLines(const TDate& today) {
             out.append(ControlCharactersVisible(line.Text)).append("\n");
         std::fwrite(out.data(), 1, out.size(), stdout);
     } catch (const TFileError& e) {
+        std::fprintf(stderr, "tovan: %s\n", e.what());
+        return 1;
+    } catch (const std::bad_alloc&) {
+        std::fputs("tovan: out of memory\n", stderr);
+        return 1;
+    } catch (const std::exception& e) {
         std::fprintf(stderr, "tovan: %s\n", e.what());
         return 1;
     }

@@ -357,6 +357,15 @@ std::size_t Utf8Skip(std::string_view text, std::size_t from, std::size_t chars)
     return i;
 }
 
+std::string CutWithEllipsis(std::string_view text, std::size_t maxChars) {
+    if (maxChars == 0)
+        return {};
+    const std::size_t end = Utf8Skip(text, 0, maxChars);
+    if (end == text.size())
+        return std::string(text);
+    return std::string(text.substr(0, Utf8Skip(text, 0, maxChars - 1))) + "\xE2\x80\xA6";
+}
+
 std::string PadRight(std::string text, std::size_t width) {
     const std::size_t length = Utf8Length(text);
     if (length < width)

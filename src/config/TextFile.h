@@ -82,6 +82,10 @@ std::size_t Utf8Length(std::string_view text);
 // there never splits a character.
 std::size_t Utf8Skip(std::string_view text, std::size_t from, std::size_t chars);
 
+// UTF-8 text of at most `maxChars` characters: longer text keeps its first maxChars - 1
+// characters and ends with "…".
+std::string CutWithEllipsis(std::string_view text, std::size_t maxChars);
+
 // Pads UTF-8 text with blanks on the right to `width` characters; longer text is kept whole.
 std::string PadRight(std::string text, std::size_t width);
 

@@ -1,5 +1,6 @@
 #include "dialogs/choosedate.h"
 
+#include "config/SettingsUnit.h"
 #include "dialogs/addbd.h"
 #include "platform/Clock.h"
 #include "ui_choosedate.h"
@@ -10,9 +11,6 @@
 #include <QValidator>
 
 namespace {
-
-// tovan.ini gives back at most 2047 characters of a value; a longer title would come back cut.
-constexpr int kMaxTitleLength = 2047;
 
 bool IsControlChar(QChar c) {
     return c.unicode() < 0x20 || c.unicode() == 0x7F;
@@ -68,7 +66,7 @@ TChooseDateForm::TChooseDateForm(const TPlatform& platform, QWidget* parent)
     FUi->BitBtn2->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
     FitToDigits(FUi->DayEdit, FUi->DayEdit->maxLength());
     FitToDigits(FUi->YearEdit, FUi->YearEdit->maxLength());
-    FUi->TitleEdit->setMaxLength(kMaxTitleLength);
+    FUi->TitleEdit->setMaxLength(static_cast<int>(kMaxTitleLength));
     FUi->TitleEdit->setValidator(new TTitleValidator(FUi->TitleEdit));
 
     FUi->DayUD->setRange(1, 31);

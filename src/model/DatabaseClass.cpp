@@ -77,8 +77,7 @@ bool TTovanDatabase::LoadFromFile() {
         if (line.empty() || line.front() == '!')
             continue;
         // After the first bad line nothing more is taken, so the rest need not be parsed.
-        if (!ParseTvdLine(line, entry) ||
-            !AddBirthday(entry.Name, entry.Day, entry.Month, entry.Year))
+        if (!ParseTvdLine(line, entry) || !Append(entry.Name, entry.Day, entry.Month, entry.Year))
             return false;
     }
     return whole;
@@ -154,16 +153,24 @@ bool TTovanDatabase::IsValidName(const std::string& name) {
     return name.find(';') == std::string::npos && !HasControlCharacter(name);
 }
 
-bool TTovanDatabase::AddBirthday(const std::string& name, int day, int month, int year) {
+bool TTovanDatabase::IsValidNewName(const std::string& name) {
+    return IsValidName(name) && Utf8Length(name) <= MaxNameLength;
+}
+
+bool TTovanDatabase::Append(const std::string& name, int day, int month, int year) {
     if (Count() >= Capacity || !IsValidName(name))
         return false;
     FEntries.push_back(TTovane{name, day, month, year});
     return true;
 }
 
+bool TTovanDatabase::AddBirthday(const std::string& name, int day, int month, int year) {
+    return IsValidNewName(name) && Append(name, day, month, year);
+}
+
 bool TTovanDatabase::ChangeBirthday(int index, const std::string& name, int day, int month,
                                     int year) {
-    if (index < 0 || index >= Count() || !IsValidName(name))
+    if (index < 0 || index >= Count() || !IsValidNewName(name))
         return false;
     FEntries[static_cast<std::size_t>(index)] = TTovane{name, day, month, year};
     return true;

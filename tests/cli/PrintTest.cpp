@@ -106,6 +106,36 @@ TEST_F(PrintTest, ControlCharactersFromFilesAreShownNotSent) {
                   "1m\n");
 }
 
+// A name of any length from the file is shown cut, so that the padding of the other lines and
+// a template repeating the name stay small.
+TEST_F(PrintTest, LongNamesFromTheFileAreShownCut) {
+    const std::string longName(20000, 'x');
+    Home.Write("tovan.tvd", "12;25;" + longName + ";1980\r\n12;26;Bo\r\n");
+    std::string repeated;
+    for (int i = 0; i < 340; ++i)
+        repeated += "%name%";
+    Home.Write("TovanTexts.tvt", "[English]\r\nbirthday future with age=" + repeated + "\r\n");
+    const TRun run = RunTovan(Home.Path(), "--print --date 2025-12-24");
+
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    const std::string cut = std::string(99, 'x') + "\xE2\x80\xA6";
+    EXPECT_NE(run.Out.find(cut + cut), std::string::npos);
+    EXPECT_EQ(run.Out.find(std::string(100, 'x')), std::string::npos);
+    EXPECT_NE(run.Out.find("26 December Bo" + std::string(98, ' ') + "\n"), std::string::npos)
+        << "padded to the cut name";
+    EXPECT_LT(run.Out.size(), 340u * 100 * 3 + 1000);
+}
+
+// Memory that runs out ends the run with a message and a status, not an abort.
+TEST_F(PrintTest, OutOfMemoryEndsWithAMessage) {
+    TTempDir home;
+    home.Write("tovan.tvd", "");
+    fs::resize_file(home.File("tovan.tvd"), std::uintmax_t{1} << 40); // sparse, 1 TB
+    const TRun run = RunTovan(home.Path(), "--print --date 2025-12-24");
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(run.Err, "tovan: out of memory\n");
+}
+
 // Whatever stands in the place of a data file is refused with the file's name and the reason,
 // without hanging on a FIFO or reading a device without end, and stays as it was.
 TEST_F(PrintTest, DataFileThatIsNoRegularFileIsRefused) {

@@ -172,6 +172,12 @@ TEST(TextWidthTest, CountsCharactersNotBytes) {
     EXPECT_EQ(Utf8Skip("ab", 0, 5), 2u);
     EXPECT_EQ(Utf8Skip("ab", 7, 1), 2u);
 
+    const std::string dots = "\xE2\x80\xA6";
+    EXPECT_EQ(CutWithEllipsis("abc", 3), "abc");
+    EXPECT_EQ(CutWithEllipsis("abcd", 3), "ab" + dots);
+    EXPECT_EQ(CutWithEllipsis(e + cake + e + e, 3), e + cake + dots);
+    EXPECT_EQ(CutWithEllipsis("abc", 1), dots);
+    EXPECT_EQ(CutWithEllipsis("abc", 0), "");
 }
 
 TEST(ReplaceAllTest, ReplacesEveryOccurrenceOnceFromTheLeft) {

@@ -480,6 +480,14 @@ TEST_F(DatabaseTest, EarlierFormatLines) {
          true,
          {{"Zo\xC3\xAB", 2, 4, 1970}}},
         {"letter after the year", "May,2:Bo (1970\xC3\xA9x", true, {{"Bo x", 2, 4, 1970}}},
+        {"name of 100 characters",
+         "May,2:" + std::string(100, 'n'),
+         true,
+         {{std::string(100, 'n'), 2, 4, 0}}},
+        {"name of 101 characters",
+         "May,2:" + std::string(101, 'n') + ",Ann",
+         false,
+         {{"Ann", 2, 4, 0}}},
         {"Ctrl-Z at the end", "May,2:Bob\r\n\x1A\r\n", true, {{"Bob", 2, 4, 0}}},
         {"Ctrl-Z inside a name", "May,2:Bob\r\nMay,3:Ca\032rl,Dora\r\n", false, {{"Bob", 2, 4, 0}}},
     };
@@ -495,6 +503,25 @@ TEST_F(DatabaseTest, EarlierFormatLines) {
         EXPECT_TRUE(saved.LoadFromFile());
         EXPECT_EQ(Entries(saved), row.Entries);
     }
+}
+
+// Names typed or copied are limited in characters; a file may hold longer ones, which load.
+TEST_F(DatabaseTest, NewNamesHaveALengthLimitLoadedOnesDoNot) {
+    const std::string e = "\xC3\xA9"; // one character, two bytes
+    std::string fits, tooLong;
+    for (std::size_t i = 0; i < TTovanDatabase::MaxNameLength; ++i)
+        fits += e;
+    tooLong = fits + "x";
+    ASSERT_EQ(TTovanDatabase::MaxNameLength, 100u);
+
+    EXPECT_TRUE(Db.AddBirthday(fits, 1, 0, 0));
+    EXPECT_FALSE(Db.AddBirthday(tooLong, 1, 0, 0));
+    EXPECT_FALSE(Db.ChangeBirthday(0, tooLong, 2, 1, 0));
+    EXPECT_TRUE(Db.ChangeBirthday(0, "Ann", 2, 1, 0));
+    EXPECT_EQ(Entries(Db), (std::vector<TTovane>{{"Ann", 2, 1, 0}}));
+
+    EXPECT_TRUE(LoadText("1;1;" + tooLong + "\r\n"));
+    EXPECT_EQ(Db.GetName(0), tooLong);
 }
 
 TEST(MonthFromNameTest, ExactNamesOnly) {
