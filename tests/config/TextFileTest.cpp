@@ -450,8 +450,9 @@ TEST(ReadFileBytesTest, RefusesWhatIsNoRegularFileAndLeavesItInPlace) {
             EXPECT_EQ(e.what(), "Unable to read " + name + ": " + c.Reason);
         }
         ::alarm(0);
+        // A save through a dangling link creates its target like any new file; the rest is
+        // not replaced.
         if (std::string_view(c.Label) != "dangling link") {
-            // A save through a dangling link creates its target, as for any new file.
             EXPECT_THROW(WriteFileAtomic(name, "new"), TFileError);
         }
         EXPECT_EQ(fs::symlink_status(name).type(), c.Type);
