@@ -3,7 +3,9 @@
 #include <clocale>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <limits.h>
+#include <new>
 #include <optional>
 #include <string>
 #include <unistd.h>
@@ -120,9 +122,15 @@ int PrintLines(const TDate& today) {
         std::string out;
         for (const TDisplayLine& line :
              ComposeDisplay(settings, texts, database, today, true).Lines)
-            out.append(line.Text).append("\n");
+            out.append(ControlCharactersVisible(line.Text)).append("\n");
         std::fwrite(out.data(), 1, out.size(), stdout);
     } catch (const TFileError& e) {
+        std::fprintf(stderr, "tovan: %s\n", e.what());
+        return 1;
+    } catch (const std::bad_alloc&) {
+        std::fputs("tovan: out of memory\n", stderr);
+        return 1;
+    } catch (const std::exception& e) {
         std::fprintf(stderr, "tovan: %s\n", e.what());
         return 1;
     }

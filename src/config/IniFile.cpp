@@ -27,11 +27,12 @@ bool HeaderName(std::string_view line, std::string_view& name) {
     return true;
 }
 
-// A line break inside a value would split the entry; it is written as a blank.
+// A line break inside a value would split the entry and a byte 26 would end the file when it
+// is read back: each is written as a blank.
 std::string OneLine(std::string_view value) {
     std::string out(value);
     for (char& c : out)
-        if (c == '\r' || c == '\n')
+        if (c == '\r' || c == '\n' || c == '\x1A')
             c = ' ';
     return out;
 }

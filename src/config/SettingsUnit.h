@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -24,6 +25,10 @@ struct TFontSettings {
     // Pixel height at `dpi` dots per inch, rounded.
     int PixelHeight(int dpi = 96) const;
 };
+
+// Longest countdown title, in characters, that the date chooser takes; a longer one from the
+// file is shown cut.
+inline constexpr std::size_t kMaxTitleLength = 100;
 
 struct TCounterSettings {
     int Day = 0;

@@ -117,6 +117,25 @@ bool IsValidUtf8(std::string_view s) {
     return true;
 }
 
+void AppendWindows1252(std::string& out, std::string_view bytes) {
+    for (const char ch : bytes) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x80)
+            out += ch;
+        else if (c < 0xA0 && kCp1252High[c - 0x80] != 0)
+            AppendUtf8(out, kCp1252High[c - 0x80]);
+        else
+            AppendUtf8(out, c);
+    }
+}
+
+// Why a file of this type cannot be read or replaced as a data file; empty for a regular file.
+std::string NotRegularReason(mode_t mode) {
+    if (S_ISREG(mode))
+        return {};
+    return S_ISDIR(mode) ? SystemReason(EISDIR) : "not a regular file";
+}
+
 bool IsControlCharacter(char c) {
     return static_cast<unsigned char>(c) < 0x20 || c == '\x7F';
 }
@@ -129,24 +148,36 @@ TFileError::TFileError(std::string message, std::string reason)
 
 bool FileExists(const std::string& fileName) {
     struct stat st {};
-    return ::stat(fileName.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+    return ::lstat(fileName.c_str(), &st) == 0;
 }
 
 std::string ReadFileBytes(const std::string& fileName) {
-    TFd fd(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.Get() < 0)
-        throw TFileError("Unable to read " + fileName, SystemReason(errno));
-    std::string data;
+    const auto fail = [&](const std::string& reason) {
+        throw TFileError("Unable to read " + fileName, reason);
+    };
+    // Not blocking: a FIFO without a writer must not hang the program before fstat refuses it.
+    TFd fd(::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (fd.Get() < 0) {
+        const int err = errno;
+        struct stat st {};
+        if (err == ENOENT && ::lstat(fileName.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+            fail("symbolic link to a missing file");
+        fail(SystemReason(err));
+    }
     struct stat st {};
-    if (::fstat(fd.Get(), &st) == 0 && S_ISREG(st.st_mode))
-        data.reserve(static_cast<std::size_t>(st.st_size));
+    if (::fstat(fd.Get(), &st) != 0)
+        fail(SystemReason(errno));
+    if (const std::string reason = NotRegularReason(st.st_mode); !reason.empty())
+        fail(reason);
+    std::string data;
+    data.reserve(static_cast<std::size_t>(st.st_size));
     char buffer[65536];
     for (;;) {
         const ssize_t n = ::read(fd.Get(), buffer, sizeof buffer);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            throw TFileError("Unable to read " + fileName, SystemReason(errno));
+            fail(SystemReason(errno));
         }
         if (n == 0)
             break;
@@ -156,21 +187,24 @@ std::string ReadFileBytes(const std::string& fileName) {
 }
 
 std::string DecodeText(std::string_view bytes) {
-    if (IsValidUtf8(bytes)) {
-        if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
-            bytes.remove_prefix(3);
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
+        bytes.remove_prefix(3);
+    if (IsValidUtf8(bytes))
         return std::string(bytes);
-    }
+    // Line by line: one stray byte must not turn the rest of the file into mojibake. CR and LF
+    // never occur inside a character of either encoding, so the cuts are safe.
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 4);
-    for (const char ch : bytes) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c < 0x80)
-            out += ch;
-        else if (c < 0xA0 && kCp1252High[c - 0x80] != 0)
-            AppendUtf8(out, kCp1252High[c - 0x80]);
+    while (!bytes.empty()) {
+        const auto end = std::min(bytes.find_first_of("\r\n"), bytes.size());
+        const std::string_view line = bytes.substr(0, end);
+        if (IsValidUtf8(line))
+            out.append(line);
         else
-            AppendUtf8(out, c);
+            AppendWindows1252(out, line);
+        const auto next = bytes.find_first_not_of("\r\n", end);
+        out.append(bytes.substr(end, next == std::string_view::npos ? next : next - end));
+        bytes.remove_prefix(next == std::string_view::npos ? bytes.size() : next);
     }
     return out;
 }
@@ -219,11 +253,32 @@ std::string ControlCharactersToBlanks(std::string text) {
     return text;
 }
 
+std::string ControlCharactersVisible(std::string_view text) {
+    constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (IsControlCharacter(text[i])) {
+            out.append(kReplacement);
+        } else if (c == 0xC2 && i + 1 < text.size() &&
+                   static_cast<unsigned char>(text[i + 1]) < 0xA0 &&
+                   static_cast<unsigned char>(text[i + 1]) >= 0x80) {
+            out.append(kReplacement); // U+0080..U+009F
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
 void WriteFileAtomic(const std::string& fileName, std::string_view contents) {
     const std::string target = ResolveLinks(fileName);
-    const auto fail = [&](int err) {
-        throw TFileError("Unable to write to " + fileName, SystemReason(err));
+    const auto failWith = [&](const std::string& reason) {
+        throw TFileError("Unable to write to " + fileName, reason);
     };
+    const auto fail = [&](int err) { failWith(SystemReason(err)); };
 
     const auto slash = target.rfind('/');
     const std::string dir =
@@ -233,6 +288,11 @@ void WriteFileAtomic(const std::string& fileName, std::string_view contents) {
     mode_t mode = 0666;
     struct stat st {};
     const bool existed = ::stat(target.c_str(), &st) == 0;
+    // A link loop, a directory, a FIFO or a device is not replaced by a file.
+    if (!existed && errno != ENOENT)
+        fail(errno);
+    if (existed && !NotRegularReason(st.st_mode).empty())
+        failWith(NotRegularReason(st.st_mode));
     if (existed) {
         mode = st.st_mode & 07777;
         // A file we may not write stays as it is, even where the folder would allow a rename.
@@ -285,6 +345,25 @@ std::size_t Utf8Length(std::string_view text) {
         if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
             ++n;
     return n;
+}
+
+std::size_t Utf8Skip(std::string_view text, std::size_t from, std::size_t chars) {
+    std::size_t i = std::min(from, text.size());
+    for (; chars > 0 && i < text.size(); --chars) {
+        ++i;
+        while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80)
+            ++i;
+    }
+    return i;
+}
+
+std::string CutWithEllipsis(std::string_view text, std::size_t maxChars) {
+    if (maxChars == 0)
+        return {};
+    const std::size_t end = Utf8Skip(text, 0, maxChars);
+    if (end == text.size())
+        return std::string(text);
+    return std::string(text.substr(0, Utf8Skip(text, 0, maxChars - 1))) + "\xE2\x80\xA6";
 }
 
 std::string PadRight(std::string text, std::size_t width) {

@@ -18,14 +18,20 @@ private:
     std::string FReason;
 };
 
-// True when a file (or a link to one) of this name exists.
+// True when anything stands under this name: a file, a folder, a FIFO, even a broken link. Only
+// a name that is free counts as missing; whatever else is there goes to ReadFileBytes, which
+// refuses what it cannot read.
 bool FileExists(const std::string& fileName);
 
-// The bytes of a file. Throws TFileError("Unable to read <name>", reason).
+// The bytes of a regular file (or a link to one). Throws TFileError("Unable to read <name>",
+// reason); anything but a regular file is refused without waiting on it, with the reason "Is a
+// directory", "Too many levels of symbolic links", "symbolic link to a missing file" or "not a
+// regular file".
 std::string ReadFileBytes(const std::string& fileName);
 
-// Bytes as UTF-8 text: kept when they are valid UTF-8 (a leading byte-order mark is dropped),
-// otherwise read as Windows-1252.
+// Bytes as UTF-8 text, line by line: a line that is valid UTF-8 is kept, any other line is read
+// as Windows-1252 (files of the first platform). Line ends are kept; a leading byte-order mark
+// is dropped.
 std::string DecodeText(std::string_view bytes);
 
 // ReadFileBytes then DecodeText.
@@ -51,9 +57,15 @@ bool HasControlCharacter(std::string_view text);
 // The text with each control character (as above) replaced by a blank.
 std::string ControlCharactersToBlanks(std::string text);
 
+// UTF-8 text with each control character, the ones above and U+0080 to U+009F, replaced by
+// U+FFFD, so that text from a file shown on a terminal cannot steer it (ESC, BEL, CSI). One
+// character stays one character, so columns stay aligned.
+std::string ControlCharactersVisible(std::string_view text);
+
 // Replaces the file's contents in one step: a temporary file in the same folder, flushed and
 // synced, renamed over the old one. A symbolic link stays a link to its (rewritten) target and
-// the old file's permissions are kept. On failure the old file is left whole and
+// the old file's permissions are kept. Anything but a regular file in its place is not replaced.
+// On failure the old file is left whole and
 // TFileError("Unable to write to <name>", reason) is thrown.
 void WriteFileAtomic(const std::string& fileName, std::string_view contents);
 
@@ -65,6 +77,14 @@ TSyncCall SetSyncCall(TSyncCall sync);
 
 // Number of characters (code points) of UTF-8 text.
 std::size_t Utf8Length(std::string_view text);
+
+// The byte position `chars` characters after `from` in UTF-8 text (at most its size): a cut
+// there never splits a character.
+std::size_t Utf8Skip(std::string_view text, std::size_t from, std::size_t chars);
+
+// UTF-8 text of at most `maxChars` characters: longer text keeps its first maxChars - 1
+// characters and ends with "…".
+std::string CutWithEllipsis(std::string_view text, std::size_t maxChars);
 
 // Pads UTF-8 text with blanks on the right to `width` characters; longer text is kept whole.
 std::string PadRight(std::string text, std::size_t width);

@@ -2,6 +2,7 @@
 
 #include "config/NumberRule.h"
 #include "config/TextFile.h"
+#include "model/DatabaseClass.h"
 #include "platform/Prompts.h"
 #include "ui_addbd.h"
 
@@ -78,6 +79,9 @@ QString TAddBirthdayForm::InputFault() const {
     // A pasted line break or Ctrl-Z would split or end the name's line in the file.
     if (HasControlCharacter(name.toStdString()))
         return QStringLiteral("Line breaks, tabs and other control characters not allowed!");
+    if (Utf8Length(name.toStdString()) > TTovanDatabase::MaxNameLength)
+        return QStringLiteral("A name can have at most %1 characters!")
+            .arg(TTovanDatabase::MaxNameLength);
     if (!day.Ok)
         return QStringLiteral("Day should be a number");
     if (day.Value < 1 || day.Value > FMaxDay)

@@ -1,5 +1,6 @@
 #include "dialogs/choosedate.h"
 
+#include "config/SettingsUnit.h"
 #include "dialogs/SelectBD.h"
 #include "dialogs/addbd.h"
 #include "model/DatabaseClass.h"
@@ -12,9 +13,6 @@
 #include <QValidator>
 
 namespace {
-
-// tovan.ini gives back at most 2047 characters of a value; a longer title would come back cut.
-constexpr int kMaxTitleLength = 2047;
 
 bool IsControlChar(QChar c) {
     return c.unicode() < 0x20 || c.unicode() == 0x7F;
@@ -66,7 +64,7 @@ TChooseDateForm::TChooseDateForm(const TPlatform& platform, QWidget* parent)
     FUi->BitBtn2->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
     FitToDigits(FUi->DayEdit, FUi->DayEdit->maxLength());
     FitToDigits(FUi->YearEdit, FUi->YearEdit->maxLength());
-    FUi->TitleEdit->setMaxLength(kMaxTitleLength);
+    FUi->TitleEdit->setMaxLength(static_cast<int>(kMaxTitleLength));
     FUi->TitleEdit->setValidator(new TTitleValidator(FUi->TitleEdit));
     // The form opens on the first control of its tab order; without this QDialog would give the
     // focus to OK, since that first control is a push button too.

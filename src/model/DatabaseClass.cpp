@@ -77,8 +77,7 @@ bool TTovanDatabase::LoadFromFile() {
         if (line.empty() || line.front() == '!')
             continue;
         // After the first bad line nothing more is taken, so the rest need not be parsed.
-        if (!ParseTvdLine(line, entry) ||
-            !AddBirthday(entry.Name, entry.Day, entry.Month, entry.Year))
+        if (!ParseTvdLine(line, entry) || !Append(entry.Name, entry.Day, entry.Month, entry.Year))
             return false;
     }
     return whole;
@@ -107,13 +106,15 @@ bool TTovanDatabase::ImportOldFormat() {
             int year = 0;
             const auto bracket = item.find('(');
             if (bracket != std::string_view::npos) {
-                const TIntParse parsed = ParseInteger(item.substr(bracket + 1, 4));
+                // Four characters after "(", and "(1965)" as six characters: counted in
+                // characters so that no cut splits one.
+                const std::size_t yearEnd = Utf8Skip(item, bracket + 1, 4);
+                const TIntParse parsed =
+                    ParseInteger(item.substr(bracket + 1, yearEnd - bracket - 1));
                 yearOk = parsed.Ok;
                 year = parsed.Value;
-                // Drop the bracketed year "(1965)", the name around it stays.
                 name.assign(item.substr(0, bracket));
-                if (item.size() > bracket + 6)
-                    name.append(item.substr(bracket + 6));
+                name.append(item.substr(Utf8Skip(item, bracket, 6)));
             } else {
                 name.assign(item);
             }
@@ -152,16 +153,24 @@ bool TTovanDatabase::IsValidName(const std::string& name) {
     return name.find(';') == std::string::npos && !HasControlCharacter(name);
 }
 
-bool TTovanDatabase::AddBirthday(const std::string& name, int day, int month, int year) {
+bool TTovanDatabase::IsValidNewName(const std::string& name) {
+    return IsValidName(name) && Utf8Length(name) <= MaxNameLength;
+}
+
+bool TTovanDatabase::Append(const std::string& name, int day, int month, int year) {
     if (Count() >= Capacity || !IsValidName(name))
         return false;
     FEntries.push_back(TTovane{name, day, month, year});
     return true;
 }
 
+bool TTovanDatabase::AddBirthday(const std::string& name, int day, int month, int year) {
+    return IsValidNewName(name) && Append(name, day, month, year);
+}
+
 bool TTovanDatabase::ChangeBirthday(int index, const std::string& name, int day, int month,
                                     int year) {
-    if (index < 0 || index >= Count() || !IsValidName(name))
+    if (index < 0 || index >= Count() || !IsValidNewName(name))
         return false;
     FEntries[static_cast<std::size_t>(index)] = TTovane{name, day, month, year};
     return true;

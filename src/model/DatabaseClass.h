@@ -18,6 +18,9 @@ struct TTovane {
 class TTovanDatabase {
 public:
     static constexpr int Capacity = 1000;
+    // Longest name, in characters, that AddBirthday and ChangeBirthday take. A file may hold
+    // longer ones (written by hand or by another program): they load and are shown cut.
+    static constexpr std::size_t MaxNameLength = 100;
 
     TTovanDatabase() = default;
     TTovanDatabase(const TTovanDatabase&) = delete;
@@ -47,11 +50,13 @@ public:
     // True when a name can be stored: it holds no ";" and no control character
     // (HasControlCharacter), since a .tvd line could not carry it back.
     static bool IsValidName(const std::string& name);
+    // True when a name can be entered: valid and at most MaxNameLength characters.
+    static bool IsValidNewName(const std::string& name);
     // Appends an entry; false (and nothing added) when the database is full or the name is not
-    // valid.
+    // a valid new name (IsValidNewName).
     bool AddBirthday(const std::string& name, int day, int month, int year);
     // Overwrites the entry at `index`; false (and nothing changed) when there is no such entry
-    // or the name is not valid.
+    // or the name is not a valid new name.
     bool ChangeBirthday(int index, const std::string& name, int day, int month, int year);
     bool DeleteBirthday(int index);
     bool GetBirthday(int index, std::string& name, int& day, int& month, int& year) const;
@@ -70,6 +75,9 @@ public:
     static int MonthFromName(const std::string& name);
 
 private:
+    // AddBirthday without the length limit: what a .tvd file holds is loaded whole.
+    bool Append(const std::string& name, int day, int month, int year);
+
     std::string FFileName;
     std::string FProgramDir;
     std::vector<TTovane> FEntries;

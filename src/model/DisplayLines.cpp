@@ -41,6 +41,8 @@ void AddBirthdayLines(TDisplay& display, const TSettings& settings, const TTekst
         std::string name;
         int day = 0, month = 0, year = 0;
         database.GetBirthday(s.Index, name, day, month, year);
+        // A name from a file may be of any length; cut, it keeps the padding of all lines short.
+        name = CutWithEllipsis(name, TTovanDatabase::MaxNameLength);
         TTovanLijst& line = lines.emplace_back();
         line.Tag = s.Index;
         line.SetShowAge(settings.ShowAge);
@@ -91,7 +93,7 @@ TDisplay ComposeDisplay(const TSettings& settings, const TTeksten& texts,
             continue;
         const TCounterSettings& counter = settings.Counters[n - 1];
         TAftellen countdown;
-        countdown.SetTitle(counter.Title);
+        countdown.SetTitle(CutWithEllipsis(counter.Title, kMaxTitleLength));
         countdown.SetDate(counter.Day, counter.Month, counter.Year);
         countdown.Tag = n;
         // A countdown's own "turn" ignores whether turning was stopped for birthdays.

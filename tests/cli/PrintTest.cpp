@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include "TempDir.h"
@@ -21,8 +22,10 @@ struct TRun {
 // Runs the built program with TOVAN_HOME set, capturing both streams.
 TRun RunTovan(const std::string& home, const std::string& args) {
     TTempDir scratch;
-    const std::string command = "TOVAN_HOME='" + home + "' '" + TOVAN_PROGRAM + "' " + args +
-                                " >'" + scratch.File("out") + "' 2>'" + scratch.File("err") + "'";
+    // A run that hangs is ended and fails with status 124.
+    const std::string command = "TOVAN_HOME='" + home + "' timeout 20 '" + TOVAN_PROGRAM + "' " +
+                                args + " >'" + scratch.File("out") + "' 2>'" + scratch.File("err") +
+                                "'";
     TRun run;
     const int raw = std::system(command.c_str());
     run.Status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -86,6 +89,96 @@ TEST_F(PrintTest, UnreadableDatabaseReportsAndPrintsWhatItRead) {
     EXPECT_NE(run.Out.find("24 December Eve 35 years\n"), std::string::npos) << run.Out;
     EXPECT_EQ(run.Out.find("Hidden"), std::string::npos);
     EXPECT_EQ(Snapshot(Home), before);
+}
+
+// A shared texts file must not steer the terminal: its control characters are shown as U+FFFD.
+TEST_F(PrintTest, ControlCharactersFromFilesAreShownNotSent) {
+    Home.Write("TovanTexts.tvt", "[English]\r\n"
+                                 "date long=\x1B]0;owned\x07Today %fullyear%\x1B[2J\r\n"
+                                 "moon2 long=bell\x07 and CSI \xC2\x9B"
+                                 "1m\r\n");
+    const TRun run = RunTovan(Home.Path(), "--print --date 2025-12-24");
+
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    const std::string r = "\xEF\xBF\xBD";
+    EXPECT_EQ(run.Out.substr(0, run.Out.find('\n', run.Out.find('\n') + 1) + 1),
+              r + "]0;owned" + r + "Today 2025" + r + "[2J\n" + "bell" + r + " and CSI " + r +
+                  "1m\n");
+}
+
+// A name of any length from the file is shown cut, so that the padding of the other lines and
+// a template repeating the name stay small.
+TEST_F(PrintTest, LongNamesFromTheFileAreShownCut) {
+    const std::string longName(20000, 'x');
+    Home.Write("tovan.tvd", "12;25;" + longName + ";1980\r\n12;26;Bo\r\n");
+    std::string repeated;
+    for (int i = 0; i < 340; ++i)
+        repeated += "%name%";
+    Home.Write("TovanTexts.tvt", "[English]\r\nbirthday future with age=" + repeated + "\r\n");
+    const TRun run = RunTovan(Home.Path(), "--print --date 2025-12-24");
+
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    const std::string cut = std::string(99, 'x') + "\xE2\x80\xA6";
+    EXPECT_NE(run.Out.find(cut + cut), std::string::npos);
+    EXPECT_EQ(run.Out.find(std::string(100, 'x')), std::string::npos);
+    EXPECT_NE(run.Out.find("26 December Bo" + std::string(98, ' ') + "\n"), std::string::npos)
+        << "padded to the cut name";
+    EXPECT_LT(run.Out.size(), 340u * 100 * 3 + 1000);
+}
+
+// Memory that runs out ends the run with a message and a status, not an abort.
+TEST_F(PrintTest, OutOfMemoryEndsWithAMessage) {
+    TTempDir home;
+    home.Write("tovan.tvd", "");
+    fs::resize_file(home.File("tovan.tvd"), std::uintmax_t{1} << 40); // sparse, 1 TB
+    const TRun run = RunTovan(home.Path(), "--print --date 2025-12-24");
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(run.Err, "tovan: out of memory\n");
+}
+
+// Whatever stands in the place of a data file is refused with the file's name and the reason,
+// without hanging on a FIFO or reading a device without end, and stays as it was.
+TEST_F(PrintTest, DataFileThatIsNoRegularFileIsRefused) {
+    const struct {
+        const char* File;
+        const char* Kind;
+        const char* Reason;
+    } cases[] = {
+        {"tovan.tvd", "folder", "Is a directory"},
+        {"tovan.tvd", "FIFO", "not a regular file"},
+        {"tovan.tvd", "link to /dev/zero", "not a regular file"},
+        {"tovan.tvd", "dangling link", "symbolic link to a missing file"},
+        {"tovan.tvd", "link loop", "Too many levels of symbolic links"},
+        {"tovan.ini", "FIFO", "not a regular file"},
+        {"tovan.ini", "link to /dev/zero", "not a regular file"},
+        {"TovanTexts.tvt", "folder", "Is a directory"},
+        {"TovanTexts.tvt", "FIFO", "not a regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.File) + " as " + c.Kind);
+        TTempDir home;
+        for (const auto& entry : fs::directory_iterator(Home.Path()))
+            fs::copy_file(entry.path(), home.File(entry.path().filename().string()));
+        const std::string name = home.File(c.File);
+        fs::remove(name);
+        const std::string kind = c.Kind;
+        if (kind == "folder")
+            fs::create_directory(name);
+        else if (kind == "FIFO")
+            ASSERT_EQ(::mkfifo(name.c_str(), 0600), 0);
+        else if (kind == "link to /dev/zero")
+            fs::create_symlink("/dev/zero", name);
+        else if (kind == "dangling link")
+            fs::create_symlink(name + ".gone", name);
+        else
+            fs::create_symlink(name, name);
+        const auto type = fs::symlink_status(name).type();
+
+        const TRun run = RunTovan(home.Path(), "--print --date 2025-12-24");
+        EXPECT_EQ(run.Status, 1);
+        EXPECT_EQ(run.Err, "tovan: Unable to read " + name + ": " + c.Reason + "\n");
+        EXPECT_EQ(fs::symlink_status(name).type(), type);
+    }
 }
 
 TEST(PrintUsageTest, BadArgumentsGiveOneLineAndStatusTwo) {

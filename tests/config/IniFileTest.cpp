@@ -139,11 +139,32 @@ TEST(IniFileTest, WritesInPlaceAtTheSectionEndOrInANewSection) {
     EXPECT_EQ(ini.ReadInteger("WINDOW", "LEFT", 0), -2147483633);
 }
 
-TEST(IniFileTest, LineBreakInAValueStaysOneEntry) {
-    TIniFile ini;
-    ini.WriteString("s", "k", "two\r\nlines");
-    ini.WriteString("s", "after", "x");
-    EXPECT_EQ(ini.Text(), "[s]\r\nk=two  lines\r\nafter=x\r\n");
+// A value that would split its line or end the file when read back is written with blanks, and
+// every later entry and section still reads.
+TEST(IniFileTest, ValueNeverSplitsOrEndsTheFile) {
+    const struct {
+        const char* Label;
+        std::string_view Value;
+        std::string_view Written;
+    } cases[] = {
+        {"CR LF", "two\r\nlines", "two  lines"},
+        {"lone CR", "a\rb", "a b"},
+        {"lone LF", "a\nb", "a b"},
+        {"Ctrl-Z", "cut\x1A here", "cut  here"},
+        {"tab kept", "a\tb", "a\tb"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Label);
+        TIniFile ini;
+        ini.WriteString("s", "k", c.Value);
+        ini.WriteString("s", "after", "x");
+        ini.WriteString("later", "y", "1");
+        const std::string text = ini.Text();
+        EXPECT_EQ(text, "[s]\r\nk=" + std::string(c.Written) + "\r\nafter=x\r\n[later]\r\ny=1\r\n");
+        const TIniFile back = TIniFile::FromText(text);
+        EXPECT_EQ(back.ReadString("s", "after", "-"), "x");
+        EXPECT_EQ(back.ReadInteger("later", "y", 0), 1);
+    }
 }
 
 TEST(IniFileTest, EraseSectionRemovesEveryCopyWithItsEntries) {
@@ -165,13 +186,15 @@ TEST(IniFileTest, EraseSectionRemovesEveryCopyWithItsEntries) {
 
 TEST(IniFileTest, FileIsReadInAnyEncodingAndWrittenAsUtf8WithCrLf) {
     TTempDir dir;
-    dir.Write("a.ini", "[s]\nname=Jos\xE9\n");
+    // One Windows-1252 line does not change how the UTF-8 line is read.
+    dir.Write("a.ini", "[s]\nname=Jos\xE9\nother=Zo\xC3\xAB\n");
     TIniFile ini(dir.File("a.ini"));
     EXPECT_EQ(ini.FileName(), dir.File("a.ini"));
     EXPECT_EQ(ini.ReadString("s", "name", ""), "Jos\xC3\xA9");
+    EXPECT_EQ(ini.ReadString("s", "other", ""), "Zo\xC3\xAB");
     ini.WriteString("s", "new", "1");
     ini.UpdateFile();
-    EXPECT_EQ(dir.Read("a.ini"), "[s]\r\nname=Jos\xC3\xA9\r\nnew=1\r\n");
+    EXPECT_EQ(dir.Read("a.ini"), "[s]\r\nname=Jos\xC3\xA9\r\nother=Zo\xC3\xAB\r\nnew=1\r\n");
 
     TIniFile created(dir.File("new.ini"));
     EXPECT_EQ(created.Text(), "");

@@ -32,7 +32,12 @@ TEST(DecodeTextTest, KeepsUtf8AndReadsAnythingElseAsWindows1252) {
         {"1252 curly quotes", "\x93hi\x94", "\xE2\x80\x9Chi\xE2\x80\x9D"},
         {"1252 undefined byte kept as C1", "\x81", "\xC2\x81"},
         {"1252 no-break space", "\xA0", "\xC2\xA0"},
-        {"one bad byte makes the whole text 1252", "\xC3\xA9 \xE9", "\xC3\x83\xC2\xA9 \xC3\xA9"},
+        {"one bad byte makes its whole line 1252", "\xC3\xA9 \xE9", "\xC3\x83\xC2\xA9 \xC3\xA9"},
+        {"other lines keep their UTF-8", "Zo\xC3\xAB\r\nJos\xE9\r\n\xC3\xA9",
+         "Zo\xC3\xAB\r\nJos\xC3\xA9\r\n\xC3\xA9"},
+        {"each line end kind cuts", "\xE9\n\xC3\xA9\r\xE9\n\n\xC3\xA9",
+         "\xC3\xA9\n\xC3\xA9\r\xC3\xA9\n\n\xC3\xA9"},
+        {"byte-order mark dropped before a 1252 line", "\xEF\xBB\xBF\xE9\r\n", "\xC3\xA9\r\n"},
         {"overlong form is no UTF-8", "\xC0\xAF", "\xC3\x80\xC2\xAF"},
         {"surrogate is no UTF-8", "\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xE2\x82\xAC"},
         {"cut sequence at the end", "a\xE2\x82", "a\xC3\xA2\xE2\x80\x9A"},
@@ -104,32 +109,47 @@ TEST(CutAtEndMarkTest, OnlyBlanksAndLineEndsMayFollowCtrlZ) {
     }
 }
 
-TEST(ControlCharacterTest, FindsAndBlanksC0ControlsAndDelOnly) {
+// Blanked: what a stored title becomes. Visible: what the terminal output shows, where C1
+// controls (CSI, OSC) are replaced as well.
+TEST(ControlCharacterTest, FindsBlanksAndShowsControls) {
+    const std::string r = "\xEF\xBF\xBD"; // U+FFFD
     struct TCase {
         const char* Label;
         std::string Text;
         bool Has;
         std::string Blanked;
+        std::string Visible;
     } const cases[] = {
-        {"plain", "Anna Smit", false, "Anna Smit"},
-        {"empty", "", false, ""},
+        {"plain", "Anna Smit", false, "Anna Smit", "Anna Smit"},
+        {"empty", "", false, "", ""},
         {"accents and 4-byte characters", "Zo\xC3\xAB \xF0\x9F\x8E\x82", false,
-         "Zo\xC3\xAB \xF0\x9F\x8E\x82"},
-        {"C1 character U+0085", "a\xC2\x85", false, "a\xC2\x85"},
-        {"blank and tilde", " ~", false, " ~"},
+         "Zo\xC3\xAB \xF0\x9F\x8E\x82", "Zo\xC3\xAB \xF0\x9F\x8E\x82"},
+        {"C1 character U+0085", "a\xC2\x85", false, "a\xC2\x85", "a" + r},
+        {"C1 CSI U+009B",
+         "\xC2\x9B"
+         "2J",
+         false,
+         "\xC2\x9B"
+         "2J",
+         r + "2J"},
+        {"no-break space U+00A0 is no control", "\xC2\xA0", false, "\xC2\xA0", "\xC2\xA0"},
+        {"blank and tilde", " ~", false, " ~", " ~"},
 
-        {"line break", "a\nb", true, "a b"},
-        {"CR LF", "a\r\nb", true, "a  b"},
-        {"tab", "\ta", true, " a"},
-        {"NUL", std::string("a\0b", 3), true, "a b"},
-        {"Ctrl-Z", "a\x1A", true, "a "},
-        {"unit separator", "\x1F", true, " "},
-        {"DEL", "\x7F", true, " "},
+        {"line break", "a\nb", true, "a b", "a" + r + "b"},
+        {"CR LF", "a\r\nb", true, "a  b", "a" + r + r + "b"},
+        {"tab", "\ta", true, " a", r + "a"},
+        {"NUL", std::string("a\0b", 3), true, "a b", "a" + r + "b"},
+        {"Ctrl-Z", "a\x1A", true, "a ", "a" + r},
+        {"escape sequence", "\x1B]0;title\x07", true, " ]0;title ", r + "]0;title" + r},
+        {"unit separator", "\x1F", true, " ", r},
+        {"DEL", "\x7F", true, " ", r},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Label);
         EXPECT_EQ(HasControlCharacter(c.Text), c.Has);
         EXPECT_EQ(ControlCharactersToBlanks(c.Text), c.Blanked);
+        EXPECT_EQ(ControlCharactersVisible(c.Text), c.Visible);
+        EXPECT_EQ(Utf8Length(ControlCharactersVisible(c.Text)), Utf8Length(c.Text));
     }
 }
 
@@ -146,6 +166,18 @@ TEST(TextWidthTest, CountsCharactersNotBytes) {
     EXPECT_EQ(PadRight("Jos" + e, 6), "Jos" + e + "  ");
     EXPECT_EQ(PadRight(cake + cake, 2), cake + cake);
     EXPECT_EQ(PadRight("abcdef", 3), "abcdef");
+
+    EXPECT_EQ(Utf8Skip("a" + cake + "b", 0, 2), 5u);
+    EXPECT_EQ(Utf8Skip("a" + cake + "b", 1, 1), 5u);
+    EXPECT_EQ(Utf8Skip("ab", 0, 5), 2u);
+    EXPECT_EQ(Utf8Skip("ab", 7, 1), 2u);
+
+    const std::string dots = "\xE2\x80\xA6";
+    EXPECT_EQ(CutWithEllipsis("abc", 3), "abc");
+    EXPECT_EQ(CutWithEllipsis("abcd", 3), "ab" + dots);
+    EXPECT_EQ(CutWithEllipsis(e + cake + e + e, 3), e + cake + dots);
+    EXPECT_EQ(CutWithEllipsis("abc", 1), dots);
+    EXPECT_EQ(CutWithEllipsis("abc", 0), "");
 }
 
 TEST(ReplaceAllTest, ReplacesEveryOccurrenceOnceFromTheLeft) {
@@ -374,13 +406,57 @@ TEST(ReadFileBytesTest, MissingFileFailsWithItsName) {
     TTempDir dir;
     const std::string name = dir.File("none.ini");
     EXPECT_FALSE(FileExists(name));
-    EXPECT_FALSE(FileExists(dir.Path())) << "a folder is no file";
     try {
         ReadFileBytes(name);
         FAIL() << "no error";
     } catch (const TFileError& e) {
         EXPECT_EQ(e.Message(), "Unable to read " + name);
         EXPECT_EQ(e.Reason(), "No such file or directory");
+    }
+}
+
+// Anything but a regular file in a data file's place is neither taken as missing nor read nor
+// replaced: a FIFO must not block, a device must not be read without end.
+TEST(ReadFileBytesTest, RefusesWhatIsNoRegularFileAndLeavesItInPlace) {
+    const struct {
+        const char* Label;
+        void (*Make)(const std::string& path);
+        const char* Reason;
+        fs::file_type Type;
+    } cases[] = {
+        {"folder", [](const std::string& p) { fs::create_directory(p); }, "Is a directory",
+         fs::file_type::directory},
+        {"FIFO", [](const std::string& p) { ::mkfifo(p.c_str(), 0600); }, "not a regular file",
+         fs::file_type::fifo},
+        {"link to a device", [](const std::string& p) { fs::create_symlink("/dev/zero", p); },
+         "not a regular file", fs::file_type::symlink},
+        {"dangling link", [](const std::string& p) { fs::create_symlink(p + ".gone", p); },
+         "symbolic link to a missing file", fs::file_type::symlink},
+        {"link loop", [](const std::string& p) { fs::create_symlink(p, p); },
+         "Too many levels of symbolic links", fs::file_type::symlink},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Label);
+        TTempDir dir;
+        const std::string name = dir.File("tovan.tvd");
+        c.Make(name);
+        ASSERT_EQ(fs::symlink_status(name).type(), c.Type);
+        EXPECT_TRUE(FileExists(name)) << "not taken as missing";
+        ::alarm(20); // a blocked read ends the test instead of hanging it
+        try {
+            ReadFileBytes(name);
+            ADD_FAILURE() << "read";
+        } catch (const TFileError& e) {
+            EXPECT_EQ(e.what(), "Unable to read " + name + ": " + c.Reason);
+        }
+        ::alarm(0);
+        // A save through a dangling link creates its target like any new file; the rest is
+        // not replaced.
+        if (std::string_view(c.Label) != "dangling link") {
+            EXPECT_THROW(WriteFileAtomic(name, "new"), TFileError);
+        }
+        EXPECT_EQ(fs::symlink_status(name).type(), c.Type);
+        EXPECT_FALSE(fs::exists(name + ".gone"));
     }
 }
 

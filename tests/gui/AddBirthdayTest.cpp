@@ -140,6 +140,8 @@ TEST_F(AddBirthdayTest, OkChecksTheInputInOrder) {
         {"no name comes before a bad day", "", "x", -1, "y", "Please enter a name"},
         {"semicolon inside", "An;na", "5", 2, "", "Character: `;` not allowed!"},
         {"semicolon at the end", "Anna;", "5", 2, "", "Character: `;` not allowed!"},
+        {"name of 101 characters", QString(101, QChar(0xE9)), "5", 2, "",
+         "A name can have at most 100 characters!"},
         {"empty day", "Anna", "", 2, "", "Day should be a number"},
         {"day and a letter", "Anna", "12a", 2, "", "Day should be a number"},
         {"day and a trailing blank", "Anna", "7 ", 2, "", "Day should be a number"},
@@ -193,6 +195,14 @@ TEST_F(AddBirthdayTest, OkHandsBackTheValuesAsTyped) {
         {"commas, colons, hyphens", "Smit, J.: Jan-Piet", "3", 5, "", "Smit, J.: Jan-Piet", 3, 0},
         {"blanks are not trimmed", "  ", "3", 5, "", "  ", 3, 0},
         {"accents in UTF-8", "Zoë Émile", "3", 5, "", "Zo\xc3\xab \xc3\x89mile", 3, 0},
+        {"100 characters", QString(100, QChar(0xE9)), "3", 5, "",
+         [] {
+             std::string name;
+             for (int i = 0; i < 100; ++i)
+                 name += "\xc3\xa9";
+             return name;
+         }(),
+         3, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);

@@ -4,6 +4,8 @@
 #include <QDir>
 #include <filesystem>
 #include <map>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "MainWindowFixture.h"
 #include "config/SettingsUnit.h"
@@ -366,20 +368,53 @@ TEST_F(MainWindowTest, ARefusedSaveAtCloseIsShownAndTheProgramStillEnds) {
     EXPECT_GT(Fake.Prompts.Asked[0].Text.size(), QString("Unable to write to tovan.ini: ").size());
 }
 
-TEST_F(MainWindowTest, ATextsFileThatCannotBeWrittenIsShownAndTheLinesStillBuilt) {
+TEST_F(MainWindowTest, ATextsFileThatIsAFolderIsShownAndTheLinesStillBuilt) {
     PrepareSecondStart();
     fs::remove(Home.File("TovanTexts.tvt"));
     fs::create_directory(Home.File("TovanTexts.tvt"));
     Start();
 
-    const QStringList boxes = Fake.Prompts.Texts();
-    ASSERT_EQ(boxes.size(), 2) << boxes.join(" | ").toStdString();
-    EXPECT_EQ(boxes[0], kTextsNotice);
-    EXPECT_TRUE(boxes[1].startsWith("Unable to write to TovanTexts.tvt: "))
-        << boxes[1].toStdString();
-    EXPECT_EQ(Fake.Prompts.Asked[1].Icon, TPromptIcon::Error);
+    EXPECT_EQ(Fake.Prompts.Texts(), QStringList{"Unable to read TovanTexts.tvt: Is a directory"});
+    EXPECT_EQ(Fake.Prompts.Asked[0].Icon, TPromptIcon::Error);
     EXPECT_EQ(LineText("Datum"), "Today is Saturday, December 12, 2026");
+    EXPECT_TRUE(fs::is_directory(Home.File("TovanTexts.tvt")));
 }
+
+struct TNotAFileCase {
+    const char* Label;
+    bool Fifo; // else a folder
+    const char* Reason;
+    friend void PrintTo(const TNotAFileCase& c, std::ostream* out) { *out << c.Label; }
+};
+
+class NotAFileDatabaseTest : public MainWindowTest,
+                             public ::testing::WithParamInterface<TNotAFileCase> {};
+
+// Whatever stands in the database's place is refused with its reason, without waiting on a
+// FIFO, and is not replaced by an empty database.
+TEST_P(NotAFileDatabaseTest, RefusedAndLeftInPlace) {
+    const TNotAFileCase& c = GetParam();
+    PrepareSecondStart(IniText(), std::string());
+    const std::string name = Home.File("tovan.tvd");
+    if (c.Fifo)
+        ASSERT_EQ(::mkfifo(name.c_str(), 0600), 0);
+    else
+        fs::create_directory(name);
+    ::alarm(20); // a read blocked on the FIFO ends the test instead of hanging it
+    Start();
+    ::alarm(0);
+
+    EXPECT_EQ(Fake.Prompts.Texts(),
+              QStringList{QStringLiteral("Unable to read tovan.tvd: %1").arg(c.Reason)});
+    EXPECT_EQ(fs::symlink_status(name).type(),
+              c.Fifo ? fs::file_type::fifo : fs::file_type::directory);
+    EXPECT_EQ(Form->CurrentDatabase().Count(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(MainWindow, NotAFileDatabaseTest,
+                         ::testing::Values(TNotAFileCase{"Folder", false, "Is a directory"},
+                                           TNotAFileCase{"Fifo", true, "not a regular file"}),
+                         [](const auto& info) { return std::string(info.param.Label); });
 
 TEST_F(MainWindowTest, ASoundThatFailsIsReportedOnStandardErrorWithoutABox) {
     PrepareSecondStart(IniText("[sound]\r\nenabled=1\r\nfile=party.wav\r\n"),

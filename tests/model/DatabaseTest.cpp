@@ -151,6 +151,14 @@ TEST_F(DatabaseTest, FixtureFilesLoad) {
          true,
          {{"Zo\xC3\xAB", 7, 2, 0}, {"\xE2\x82\xAC Fund", 1, 3, 1999}}},
         {"tvd-utf8-bom.tvd", true, {{"J\xC3\xBCrgen", 6, 4, 1970}}},
+        // Only the line with a Windows-1252 byte is read as Windows-1252.
+        {"tvd-mixed-encodings.tvd",
+         true,
+         {{"Zo\xC3\xAB", 7, 2, 0},
+          {"Ren\xC3\xA9"
+           "e",
+           1, 3, 1999},
+          {"\xC5\x81ucja", 2, 4, 1980}}},
         // The third line is valid but comes after the bad one.
         {"tvd-broken-second-line.tvd", false, {{"Anna", 25, 11, 1980}}},
         {"tvd-no-semicolons.txt", false, {}},
@@ -465,6 +473,21 @@ TEST_F(DatabaseTest, EarlierFormatLines) {
         // A name the .tvd file could not carry fails the import, also when it is not the last.
         {"tab inside a name", "May,2:Bo\tb,Ann", false, {{"Ann", 2, 4, 0}}},
         {"semicolon in a name", "May,2:Ann;Bob", false, {}},
+        {"semicolon before a year", "May,2:Bo;b (1970),Ann", false, {{"Ann", 2, 4, 0}}},
+        // "(1970)" is cut as six characters; a wide closing bracket is not cut in half.
+        {"wide closing bracket",
+         "May,2:Zo\xC3\xAB (1970\xEF\xBC\x89",
+         true,
+         {{"Zo\xC3\xAB", 2, 4, 1970}}},
+        {"letter after the year", "May,2:Bo (1970\xC3\xA9x", true, {{"Bo x", 2, 4, 1970}}},
+        {"name of 100 characters",
+         "May,2:" + std::string(100, 'n'),
+         true,
+         {{std::string(100, 'n'), 2, 4, 0}}},
+        {"name of 101 characters",
+         "May,2:" + std::string(101, 'n') + ",Ann",
+         false,
+         {{"Ann", 2, 4, 0}}},
         {"Ctrl-Z at the end", "May,2:Bob\r\n\x1A\r\n", true, {{"Bob", 2, 4, 0}}},
         {"Ctrl-Z inside a name", "May,2:Bob\r\nMay,3:Ca\032rl,Dora\r\n", false, {{"Bob", 2, 4, 0}}},
     };
@@ -472,7 +495,33 @@ TEST_F(DatabaseTest, EarlierFormatLines) {
         SCOPED_TRACE(row.Label);
         EXPECT_EQ(ImportText(row.Text), row.Ok);
         EXPECT_EQ(Entries(Db), row.Entries);
+        // What the import took is what its saved file reads back.
+        Db.SetFileName(Dir.File("imported.tvd"));
+        Db.SaveToFile();
+        TTovanDatabase saved;
+        saved.SetFileName(Dir.File("imported.tvd"));
+        EXPECT_TRUE(saved.LoadFromFile());
+        EXPECT_EQ(Entries(saved), row.Entries);
     }
+}
+
+// Names typed or copied are limited in characters; a file may hold longer ones, which load.
+TEST_F(DatabaseTest, NewNamesHaveALengthLimitLoadedOnesDoNot) {
+    const std::string e = "\xC3\xA9"; // one character, two bytes
+    std::string fits, tooLong;
+    for (std::size_t i = 0; i < TTovanDatabase::MaxNameLength; ++i)
+        fits += e;
+    tooLong = fits + "x";
+    ASSERT_EQ(TTovanDatabase::MaxNameLength, 100u);
+
+    EXPECT_TRUE(Db.AddBirthday(fits, 1, 0, 0));
+    EXPECT_FALSE(Db.AddBirthday(tooLong, 1, 0, 0));
+    EXPECT_FALSE(Db.ChangeBirthday(0, tooLong, 2, 1, 0));
+    EXPECT_TRUE(Db.ChangeBirthday(0, "Ann", 2, 1, 0));
+    EXPECT_EQ(Entries(Db), (std::vector<TTovane>{{"Ann", 2, 1, 0}}));
+
+    EXPECT_TRUE(LoadText("1;1;" + tooLong + "\r\n"));
+    EXPECT_EQ(Db.GetName(0), tooLong);
 }
 
 TEST(MonthFromNameTest, ExactNamesOnly) {
