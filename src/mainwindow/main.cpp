@@ -73,6 +73,9 @@ QString PrepareDataFolder(QString& error) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Beyond the file size limit a write then fails with "File too large" and the save reports
+    // it, instead of the signal ending the program with its changes unsaved.
+    std::signal(SIGXFSZ, SIG_IGN);
     const QString argv0 = QString::fromLocal8Bit(argc > 0 ? argv[0] : "");
     QApplication app(argc, argv);
     // The application's title. Set as the name, not the display name: Qt would append a display

@@ -116,6 +116,9 @@ void TTovanForm::FormCreate() {
     if (!QDir::setCurrent(ProgramDir))
         Platform.Prompts->Error(this,
                                 QStringLiteral("Unable to open the folder %1").arg(ProgramDir));
+    // Saves cut short by a kill or a power loss leave their temporary files; the program holds
+    // the single-instance lock here, so none of them belongs to a save still running.
+    RemoveStaleTempFiles(ProgramDir.toStdString());
     FlagFrame = 2;
     const TDate today = Today();
 

@@ -104,6 +104,17 @@ TEST_F(MainWindowTest, SecondStartWithEverythingInPlaceAsksNothing) {
     EXPECT_EQ(Form->CurrentDatabase().Count(), 1);
 }
 
+TEST_F(MainWindowTest, StartRemovesTheTempFilesOfSavesThatWereKilled) {
+    PrepareSecondStart(IniText(), TvdText("12;12;Anna;1980\r\n"));
+    Home.Write(".tovan-k1LLed", "12;12;Ann");
+    Home.Write(".tovan-notours", "kept: another name");
+    Start();
+
+    EXPECT_EQ(Home.Read(".tovan-k1LLed"), "<missing>");
+    EXPECT_EQ(Home.Read(".tovan-notours"), "kept: another name");
+    EXPECT_EQ(Form->CurrentDatabase().Count(), 1);
+}
+
 struct TOldSettingsCase {
     const char* Label;
     bool OldEntry; // the earlier versions' start-up entry exists
