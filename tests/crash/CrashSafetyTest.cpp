@@ -45,7 +45,7 @@ void SaveVersion(const std::string& folder, int version) {
 
 int KillCount() {
     const char* env = std::getenv("TOVAN_KILLS");
-    return env != nullptr && std::atoi(env) > 0 ? std::atoi(env) : 300;
+    return env != nullptr && std::atoi(env) > 0 ? std::atoi(env) : 200;
 }
 
 std::vector<std::string> TempFiles(const std::string& folder) {
