@@ -1,10 +1,9 @@
 // The older settings format: an import never crashes, and the settings it gives survive a save
 // and a load in the current format unchanged.
+#include <cstdio>
 #include <stdexcept>
 
-#include "FuzzSupport.h"
-#include "config/SettingsUnit.h"
-#include "config/TextFile.h"
+#include "SettingsRoundTrip.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const TDate today{2026, 12, 13};
@@ -18,14 +17,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::string file = FuzzFile("tovan.ini");
     std::remove(file.c_str());
-    try {
-        SaveSettings(settings, file);
-        const std::string saved = ReadBytes(file);
-        TSettings again;
-        LoadSettings(again, today, file, /*writeBack=*/false);
-        SaveSettings(again, file);
-        FUZZ_CHECK(ReadBytes(file) == saved);
-    } catch (const TFileError&) {
-    }
+    CheckSettingsRoundTrip(settings, today, file);
     return 0;
 }

@@ -1,8 +1,6 @@
 // Settings: whatever file is loaded, what the program saves loads back to the same settings,
 // so a second save writes the same bytes.
-#include "FuzzSupport.h"
-#include "config/SettingsUnit.h"
-#include "config/TextFile.h"
+#include "SettingsRoundTrip.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const TDate today{2026, 12, 13};
@@ -13,13 +11,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (SettingsFileVersion(file) == 1)
             return 0; // the older format has its own target
         LoadSettings(settings, today, file, /*writeBack=*/false);
-        SaveSettings(settings, file);
-        const std::string saved = ReadBytes(file);
-        TSettings again;
-        LoadSettings(again, today, file, /*writeBack=*/false);
-        SaveSettings(again, file);
-        FUZZ_CHECK(ReadBytes(file) == saved);
     } catch (const TFileError&) {
+        return 0;
     }
+    CheckSettingsRoundTrip(settings, today, file);
     return 0;
 }
