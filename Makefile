@@ -1,8 +1,11 @@
 # The two commands of the README: `make run` and `make test`.
 BUILD ?= build
 CMAKE_FLAGS ?=
+# Seconds each fuzz target runs in `make test` (when clang is installed; 0 skips) and in `make fuzz`.
+FUZZ_SMOKE ?= 3
+FUZZ_SECONDS ?= 300
 
-.PHONY: all deps configure build run test deb bench format clean
+.PHONY: all deps configure build run test torture fuzz deb bench format clean
 
 all: build
 
@@ -20,6 +23,14 @@ run: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j2
+	@if [ "$(FUZZ_SMOKE)" != 0 ]; then scripts/fuzz $(FUZZ_SMOKE) $(BUILD)-fuzz; fi
+
+fuzz:
+	scripts/fuzz $(FUZZ_SECONDS) $(BUILD)-fuzz
+
+# A thousand saves killed at random moments: every file whole, no temp file left.
+torture: build
+	cd $(BUILD) && TOVAN_KILLS=1000 tests/tovan_crash_tests
 
 # The Debian package, tovan_<version>_<arch>.deb in the build folder.
 deb: build

@@ -7,8 +7,10 @@ if(TOVAN_WERROR)
     target_compile_options(tovan_common INTERFACE -Werror)
 endif()
 if(TOVAN_SANITIZE)
-    target_compile_options(tovan_common INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer)
-    target_link_options(tovan_common INTERFACE -fsanitize=address,undefined)
+    # Any undefined behaviour ends the program, so that a test run cannot pass over it.
+    target_compile_options(tovan_common INTERFACE
+        -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    target_link_options(tovan_common INTERFACE -fsanitize=address,undefined -fno-sanitize-recover=all)
 endif()
 target_compile_definitions(tovan_common INTERFACE
     QT_DISABLE_DEPRECATED_BEFORE=0x060400

@@ -1,6 +1,7 @@
 // tovan: the command line. Without options it becomes the reminder window; --print prints the
 // window's lines without loading the windowing toolkit.
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -142,6 +143,9 @@ int PrintLines(const TDate& today) {
 
 int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "");
+    // Output beyond the file size limit fails with "File too large" and the exit status says so,
+    // instead of the signal ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
 
     if (argc == 1)
         return StartWindow(argv[0]);

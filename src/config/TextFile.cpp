@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +13,18 @@
 namespace {
 
 TSyncCall SyncCall = ::fsync;
+
+// A save's temporary file: this prefix, then the six letters or digits mkstemp puts in.
+constexpr std::string_view kTempPrefix = ".tovan-";
+constexpr std::size_t kTempRandomLength = 6;
+
+bool IsTempFileName(std::string_view name) {
+    if (name.size() != kTempPrefix.size() + kTempRandomLength || !name.starts_with(kTempPrefix))
+        return false;
+    return std::all_of(name.begin() + kTempPrefix.size(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    });
+}
 
 std::string SystemReason(int err) {
     return std::strerror(err);
@@ -283,7 +296,8 @@ void WriteFileAtomic(const std::string& fileName, std::string_view contents) {
     const auto slash = target.rfind('/');
     const std::string dir =
         slash == std::string::npos ? std::string(".") : target.substr(0, slash + 1);
-    std::string tmpName = (slash == std::string::npos ? std::string() : dir) + ".tovan-XXXXXX";
+    std::string tmpName = (slash == std::string::npos ? std::string() : dir) +
+                          std::string(kTempPrefix) + std::string(kTempRandomLength, 'X');
 
     mode_t mode = 0666;
     struct stat st {};
@@ -337,6 +351,28 @@ TSyncCall SetSyncCall(TSyncCall sync) {
     const TSyncCall previous = SyncCall;
     SyncCall = sync;
     return previous;
+}
+
+std::size_t RemoveStaleTempFiles(const std::string& folder) {
+    const std::string dirName = folder.empty() ? std::string(".") : folder;
+    DIR* dir = ::opendir(dirName.c_str());
+    if (dir == nullptr)
+        return 0;
+    const TFd dirFd(::dup(::dirfd(dir)));
+    std::vector<std::string> stale;
+    while (const dirent* entry = ::readdir(dir)) {
+        struct stat st {};
+        if (IsTempFileName(entry->d_name) &&
+            ::fstatat(dirFd.Get(), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(st.st_mode))
+            stale.emplace_back(entry->d_name);
+    }
+    ::closedir(dir);
+    std::size_t removed = 0;
+    for (const std::string& name : stale)
+        if (::unlinkat(dirFd.Get(), name.c_str(), 0) == 0)
+            ++removed;
+    return removed;
 }
 
 std::size_t Utf8Length(std::string_view text) {

@@ -75,6 +75,11 @@ void WriteFileAtomic(const std::string& fileName, std::string_view contents);
 using TSyncCall = int (*)(int fd);
 TSyncCall SetSyncCall(TSyncCall sync);
 
+// Removes what saves killed part way left behind in `folder`: regular files named like the
+// temporary files of WriteFileAtomic. Anything else (other names, folders, links) stays. Call it
+// only where no other save can run at the same time. Returns the number of files removed.
+std::size_t RemoveStaleTempFiles(const std::string& folder);
+
 // Number of characters (code points) of UTF-8 text.
 std::size_t Utf8Length(std::string_view text);
 

@@ -98,6 +98,9 @@ QString TovanProgram(const QString& argv0) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Beyond the file size limit a write then fails with "File too large" and the save reports
+    // it, instead of the signal ending the program with its changes unsaved.
+    std::signal(SIGXFSZ, SIG_IGN);
     const QString argv0 = QString::fromLocal8Bit(argc > 0 ? argv[0] : "");
     // The display's choice goes to Qt as an argument, so that programs started from the
     // window do not inherit it.

@@ -147,6 +147,9 @@ void TTovanForm::StartUp() {
     // (showEvent) and minimising leads to the tray (changeEvent).
     hide();
     EnterProgramDir();
+    // Saves cut short by a kill or a power loss leave their temporary files; the program holds
+    // the single-instance lock here, so none of them belongs to a save still running.
+    RemoveStaleTempFiles(ProgramDir.toStdString());
     FlagFrame = 2;
     const TDate today = Today();
 

@@ -215,3 +215,16 @@ TEST(PrintUsageTest, HelpAndVersion) {
 }
 
 } // namespace
+
+TEST_F(PrintTest, OutputBeyondTheFileSizeLimitFailsWithStatusInsteadOfASignal) {
+    // `ulimit -f 0` stops every write to a file; the limit's signal must not end the program.
+    TTempDir scratch;
+    const std::string command = "(ulimit -f 0; TOVAN_HOME='" + Home.Path() + "' exec '" +
+                                TOVAN_PROGRAM + "' --print --date 2025-12-24 >'" +
+                                scratch.File("out") + "')";
+    const int raw = std::system(command.c_str());
+
+    ASSERT_TRUE(WIFEXITED(raw)) << "ended by signal " << WTERMSIG(raw);
+    EXPECT_EQ(WEXITSTATUS(raw), 1) << "a write that failed is no success";
+    EXPECT_EQ(scratch.Read("out"), "");
+}

@@ -402,6 +402,34 @@ TEST_F(WriteFileAtomicTest, ReadOnlyFileOrFolderIsRefused) {
     });
 }
 
+TEST_F(WriteFileAtomicTest, StaleTempFilesAreRemovedAndNothingElse) {
+    // What a save killed before its rename leaves: the name WriteFileAtomic gives its temp file.
+    Dir.Write(".tovan-Ab12Z9", "half a save");
+    Dir.Write(".tovan-000000", "");
+    // Not ours or not a plain file: kept.
+    Dir.Write("tovan.ini", "settings");
+    Dir.Write(".tovan-short", "other pattern");
+    Dir.Write(".tovan-Ab12Z9x", "one letter too many");
+    Dir.Write(".tovan-ab_12c", "not a mkstemp letter");
+    Dir.Write("x.tovan-Ab12Z9", "other prefix");
+    fs::create_directory(Dir.File(".tovan-dirXYZ"));
+    fs::create_directory(Dir.File("sub"));
+    Dir.Write("sub/.tovan-nested", "only the folder itself is cleaned");
+    Dir.Write("target", "a link's target");
+    fs::create_symlink(Dir.File("target"), Dir.File(".tovan-link01"));
+
+    EXPECT_EQ(RemoveStaleTempFiles(Dir.Path()), 2u);
+
+    std::vector<std::string> left = OtherFiles({});
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{".tovan-Ab12Z9x", ".tovan-ab_12c", ".tovan-dirXYZ",
+                                              ".tovan-link01", ".tovan-short", "sub", "target",
+                                              "tovan.ini", "x.tovan-Ab12Z9"}));
+    EXPECT_EQ(Dir.Read("target"), "a link's target");
+    EXPECT_EQ(Dir.Read("sub/.tovan-nested"), "only the folder itself is cleaned");
+    EXPECT_EQ(RemoveStaleTempFiles(Dir.File("missing")), 0u) << "a missing folder is no error";
+}
+
 TEST(ReadFileBytesTest, MissingFileFailsWithItsName) {
     TTempDir dir;
     const std::string name = dir.File("none.ini");

@@ -4,11 +4,14 @@
 #include <QDir>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "MainWindowFixture.h"
+#include "TempDir.h"
 #include "config/SettingsUnit.h"
+#include "config/TextFile.h"
 
 namespace fs = std::filesystem;
 
@@ -120,6 +123,17 @@ TEST_F(MainWindowTest, SecondStartWithEverythingInPlaceAsksNothing) {
 
     EXPECT_TRUE(Dialogs.isEmpty());
     EXPECT_TRUE(Fake.Prompts.Asked.isEmpty()) << Fake.Prompts.Texts().join(" | ").toStdString();
+    EXPECT_EQ(Form->CurrentDatabase().Count(), 1);
+}
+
+TEST_F(MainWindowTest, StartRemovesTheTempFilesOfSavesThatWereKilled) {
+    PrepareSecondStart(IniText(), TvdText("12;12;Anna;1980\r\n"));
+    Home.Write(".tovan-k1LLed", "12;12;Ann");
+    Home.Write(".tovan-notours", "kept: another name");
+    Start();
+
+    EXPECT_EQ(Home.Read(".tovan-k1LLed"), "<missing>");
+    EXPECT_EQ(Home.Read(".tovan-notours"), "kept: another name");
     EXPECT_EQ(Form->CurrentDatabase().Count(), 1);
 }
 
@@ -352,21 +366,61 @@ TEST_F(MainWindowTest, ClosingStoresThePositionAndWritesTheSettings) {
     EXPECT_EQ(Home.Read("tovan.tvd"), TvdText("")) << "the database is not written at close";
 }
 
-TEST_F(MainWindowTest, ARefusedSaveAtCloseIsShownAndTheProgramStillEnds) {
+// A save at close that the file system refuses: the box names the file and the system's
+// reason, the program still ends, and the settings file is not replaced by a part.
+struct TCloseFaultCase {
+    const char* Label;
+    enum { FolderInPlace, FileSizeLimit, DataFolderRemoved } Fault;
+    const char* Reason;
+    friend void PrintTo(const TCloseFaultCase& c, std::ostream* out) { *out << c.Label; }
+};
+
+class CloseFaultTest : public MainWindowTest,
+                       public ::testing::WithParamInterface<TCloseFaultCase> {};
+
+TEST_P(CloseFaultTest, IsShownWithTheReasonAndTheProgramStillEnds) {
+    const TCloseFaultCase& c = GetParam();
     PrepareSecondStart();
     Start();
-    // A folder in the settings file's place makes its replacement fail.
-    fs::remove(Home.File("tovan.ini"));
-    fs::create_directory(Home.File("tovan.ini"));
+    Form->setGeometry(QRect(QPoint(210, 120), Form->size()));
+    const std::string old = Home.Read("tovan.ini");
+    std::unique_ptr<TFileSizeLimit> limit;
+    switch (c.Fault) {
+    case TCloseFaultCase::FolderInPlace:
+        fs::remove(Home.File("tovan.ini"));
+        fs::create_directory(Home.File("tovan.ini"));
+        break;
+    case TCloseFaultCase::FileSizeLimit:
+        // A full disk: the write stops after a few bytes.
+        limit = std::make_unique<TFileSizeLimit>(8);
+        break;
+    case TCloseFaultCase::DataFolderRemoved:
+        fs::remove_all(Home.Path());
+        break;
+    }
     Form->close();
+    limit.reset();
 
     EXPECT_EQ(Quits, 1);
     ASSERT_EQ(Fake.Prompts.Asked.size(), 1);
     EXPECT_EQ(Fake.Prompts.Asked[0].Icon, TPromptIcon::Error);
-    EXPECT_TRUE(Fake.Prompts.Asked[0].Text.startsWith("Unable to write to tovan.ini: "))
-        << Fake.Prompts.Asked[0].Text.toStdString();
-    EXPECT_GT(Fake.Prompts.Asked[0].Text.size(), QString("Unable to write to tovan.ini: ").size());
+    EXPECT_EQ(Fake.Prompts.Asked[0].Text.toStdString(),
+              std::string("Unable to write to tovan.ini: ") + c.Reason);
+    if (c.Fault == TCloseFaultCase::FileSizeLimit) {
+        EXPECT_EQ(Home.Read("tovan.ini"), old);
+        EXPECT_EQ(RemoveStaleTempFiles(Home.Path()), 0u) << "the failed save left its temp file";
+    }
+    fs::create_directories(Home.Path());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    MainWindow, CloseFaultTest,
+    ::testing::Values(TCloseFaultCase{"FolderInThePlaceOfTheFile", TCloseFaultCase::FolderInPlace,
+                                      "Is a directory"},
+                      TCloseFaultCase{"FullDisk", TCloseFaultCase::FileSizeLimit, "File too large"},
+                      TCloseFaultCase{"DataFolderRemoved", TCloseFaultCase::DataFolderRemoved,
+                                      "No such file or directory"}),
+    [](const auto& info) { return std::string(info.param.Label); });
 
 TEST_F(MainWindowTest, ATextsFileThatIsAFolderIsShownAndTheLinesStillBuilt) {
     PrepareSecondStart();

@@ -1,0 +1,113 @@
+// Saves killed at random moments: whatever the moment, each file is whole (the old or the new
+// contents, byte for byte), and the start-up cleaning leaves no temporary file behind.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <set>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include "TempDir.h"
+#include "config/SettingsUnit.h"
+#include "config/TextFile.h"
+#include "model/DatabaseClass.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr TDate kToday{2026, 12, 13};
+
+// Two different states of the database and the settings; `version` picks one.
+void SaveVersion(const std::string& folder, int version) {
+    TTovanDatabase database;
+    database.SetFileName(folder + "/tovan.tvd");
+    // Large enough that a write takes more than one system call's worth of time.
+    for (int i = 0; i < 400; ++i)
+        database.AddBirthday("Person " + std::to_string(i) + (version ? " Zo\xC3\xAB" : " Anna"),
+                             1 + i % 28, 1 + i % 12, version ? 1950 + i % 60 : 0);
+    database.SaveToFile();
+
+    TSettings settings;
+    LoadSettings(settings, kToday, folder + "/tovan.ini", /*writeBack=*/false);
+    settings.Left = version ? 123 : 45;
+    settings.Counters[0].Title = version ? "Holiday" : "Birthday party";
+    settings.Language = version ? "Nederlands" : "English";
+    SaveSettings(settings, folder + "/tovan.ini");
+}
+
+int KillCount() {
+    const char* env = std::getenv("TOVAN_KILLS");
+    return env != nullptr && std::atoi(env) > 0 ? std::atoi(env) : 200;
+}
+
+std::vector<std::string> TempFiles(const std::string& folder) {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().filename().string().starts_with(".tovan-"))
+            found.push_back(entry.path().filename().string());
+    return found;
+}
+
+TEST(CrashSafetyTest, SavesKilledAtRandomMomentsLeaveWholeFiles) {
+    TTempDir reference;
+    TTempDir home;
+    // Settle both folders so that each save writes one of exactly two contents.
+    for (const int version : {0, 1, 0, 1, 0}) {
+        SaveVersion(reference.Path(), version);
+        SaveVersion(home.Path(), version);
+    }
+    std::set<std::string> wholeDatabases, wholeSettings;
+    for (const int version : {0, 1}) {
+        SaveVersion(reference.Path(), version);
+        wholeDatabases.insert(reference.Read("tovan.tvd"));
+        wholeSettings.insert(reference.Read("tovan.ini"));
+    }
+    ASSERT_EQ(wholeDatabases.size(), 2u);
+    ASSERT_EQ(wholeSettings.size(), 2u);
+
+    const int kills = KillCount();
+    std::mt19937 random(static_cast<unsigned>(std::random_device{}()));
+    std::uniform_int_distribution<int> delay(0, 3000); // microseconds
+    int torn = 0, leftBehind = 0, stale = 0, withTemp = 0;
+    for (int k = 0; k < kills; ++k) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            try {
+                for (int version = 1;; version ^= 1)
+                    SaveVersion(home.Path(), version);
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "save failed: %s\n", e.what());
+            }
+            ::_exit(1);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+
+        torn += wholeDatabases.count(home.Read("tovan.tvd")) == 0;
+        torn += wholeSettings.count(home.Read("tovan.ini")) == 0;
+        const auto temps = TempFiles(home.Path());
+        withTemp += !temps.empty();
+        leftBehind += static_cast<int>(temps.size());
+        // What the window does at its next start.
+        RemoveStaleTempFiles(home.Path());
+        stale += static_cast<int>(TempFiles(home.Path()).size());
+    }
+    std::printf("%d kills: %d torn files, %d temp files left by %d kills, %d after the cleaning\n",
+                kills, torn, leftBehind, withTemp, stale);
+    EXPECT_EQ(torn, 0);
+    EXPECT_EQ(stale, 0);
+    EXPECT_GT(withTemp, 0) << "no kill fell inside a save: the test proved nothing";
+}
+
+} // namespace
