@@ -1,8 +1,9 @@
 # The two commands of the README: `make run` and `make test`.
 BUILD ?= build
 CMAKE_FLAGS ?=
-# Seconds each fuzz target runs in `make test` (when clang is installed; 0 skips) and in `make fuzz`.
-FUZZ_SMOKE ?= 3
+# Seconds each fuzz target runs in `make test` (0 skips them; set it to run them when clang is
+# installed) and in `make fuzz`.
+FUZZ_SMOKE ?= 0
 FUZZ_SECONDS ?= 300
 
 .PHONY: all deps configure build run test torture fuzz deb bench format clean

@@ -337,9 +337,8 @@ void TDays::SoundFailed(const QString& reason) {
 void TDays::Label14Click() {
     const QUrl file =
         QUrl::fromLocalFile(QFileInfo(QString::fromLatin1(kTextsFileName)).absoluteFilePath());
-    if (!FPlatform.Launcher->OpenUrl(file))
-        FPlatform.Prompts->Ask(this, TPromptIcon::Warning, QString(), StartFailedText("file"),
-                               TPromptButtons::Ok);
+    FPlatform.Launcher->OpenUrl(file,
+                                WarnOnFailure(*FPlatform.Prompts, this, QStringLiteral("file")));
 }
 
 void TDays::FillLanguages() {

@@ -597,10 +597,13 @@ TEST_F(ViewSettingsTest, EditTextsOpensTheTextsFileOrWarns) {
     ASSERT_EQ(Fake.Launcher.Opened.size(), 1);
     EXPECT_EQ(Fake.Launcher.Opened[0],
               QUrl::fromLocalFile(QString::fromStdString(Home.File("TovanTexts.tvt"))));
+    Fake.Launcher.Finish();
     EXPECT_TRUE(Fake.Prompts.Asked.isEmpty());
 
     Fake.Launcher.Succeeds = false;
     Q_EMIT link->linkActivated(QStringLiteral("TovanTexts.tvt"));
+    EXPECT_TRUE(Fake.Prompts.Asked.isEmpty()) << "the result of the opener arrives later";
+    Fake.Launcher.Finish();
     ASSERT_EQ(Fake.Prompts.Asked.size(), 1);
     EXPECT_EQ(Fake.Prompts.Asked[0].Icon, TPromptIcon::Warning);
     EXPECT_EQ(Fake.Prompts.Asked[0].Text,
