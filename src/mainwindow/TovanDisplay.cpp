@@ -163,7 +163,7 @@ void TTovanForm::FitToLines() {
     // nothing could bring it back: a column with nothing to show keeps room for one line, and
     // for the whole menu bar when it is shown.
     if (bounds.isEmpty()) {
-        const QFontMetrics metrics(LineFont(Settings.DateFont));
+        const QFontMetrics metrics(ToQFont(Settings.DateFont, logicalDpiY()));
         const int lineHeight = std::abs(Settings.DateFont.PixelHeight(logicalDpiY())) + 2;
         int width = std::max(10 * metrics.averageCharWidth(), lineHeight);
         if (menuBar()->isVisibleTo(this))
