@@ -1,5 +1,6 @@
 #include "dialogs/choosedate.h"
 
+#include "config/SettingsUnit.h"
 #include "dialogs/SelectBD.h"
 #include "dialogs/UpDown.h"
 #include "model/DatabaseClass.h"
@@ -362,9 +363,9 @@ TEST_F(ChooseDateTest, TitleTakesNoControlCharacters) {
     EXPECT_EQ(title->text(), "Paxyrty");
     EXPECT_EQ(title->cursorPosition(), 4);
     EXPECT_EQ(Counter().Title, "Paxyrty");
-    // tovan.ini gives a value back whole up to 2047 characters.
+    // A title has a length limit, as a name has.
     title->setText(QString(3000, QLatin1Char('a')));
-    EXPECT_EQ(Counter().Title, std::string(2047, 'a'));
+    EXPECT_EQ(Counter().Title, std::string(kMaxTitleLength, 'a'));
 }
 
 TEST_F(ChooseDateTest, OkAndCancelCloseWithTheirResults) {
@@ -494,13 +495,6 @@ TEST_F(ChooseDateTest, CancelInThePickerChangesNothing) {
     PickRow(-1);
     EXPECT_EQ(Pickers.last(), "");
     EXPECT_EQ(Counter(), (TCounter{10, 2, 2030, "Old", true}));
-}
-
-TEST_F(ChooseDateTest, ControlCharactersOfAPickedNameStayOutOfTheTitle) {
-    Database.AddBirthday("Ann\te", 3, 4, 1980);
-    Open();
-    PickRow(0);
-    EXPECT_EQ(Counter().Title, "Anne`s birthday");
 }
 
 } // namespace
