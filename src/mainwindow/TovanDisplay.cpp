@@ -133,17 +133,7 @@ TLineLabel* TTovanForm::AddLine(const TDisplayLine& line, int fontHeight) {
 }
 
 const TFontSettings& TTovanForm::FontFor(TLineKind kind, int when) const {
-    switch (kind) {
-    case TLineKind::Date:
-        return Settings.DateFont;
-    case TLineKind::Moon:
-        return Settings.MoonFont;
-    case TLineKind::Countdown:
-        return Settings.CountFont;
-    case TLineKind::Birthday:
-        break;
-    }
-    return when < 0 ? Settings.WasFont : when == 0 ? Settings.IsFont : Settings.WillFont;
+    return LineFont(Settings, kind, when);
 }
 
 void TTovanForm::SetLineFont(TLineLabel* line, const TFontSettings& settings) {

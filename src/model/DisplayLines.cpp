@@ -27,6 +27,7 @@ void AddBirthdayLines(TDisplay& display, const TSettings& settings, const TTekst
         SelectBirthdays(database, today.Day, today.Month, settings.LookBack, settings.LookForward);
 
     std::vector<TTovanLijst> lines;
+    std::vector<const TSelectedBirthday*> shown;
     int nameWidth = 0, monthWidth = 0, maxDay = 0;
     for (const TSelectedBirthday& s : selected) {
         // The flag looks at every selected birthday, also those beyond the window's last line.
@@ -44,6 +45,7 @@ void AddBirthdayLines(TDisplay& display, const TSettings& settings, const TTekst
         // A name from a file may be of any length; cut, it keeps the padding of all lines short.
         name = CutWithEllipsis(name, TTovanDatabase::MaxNameLength);
         TTovanLijst& line = lines.emplace_back();
+        shown.push_back(&s);
         line.Tag = s.Index;
         line.SetShowAge(settings.ShowAge);
         line.SetWhen(s.When);
@@ -59,8 +61,14 @@ void AddBirthdayLines(TDisplay& display, const TSettings& settings, const TTekst
         line.SetMonthWidth(monthWidth);
         line.SetMaxDay(maxDay);
         line.UpdateText(texts, today.Year);
+        const TBirthdayFacts facts{line.Name,
+                                   line.Day,
+                                   line.Month,
+                                   today.Year + shown[k]->Offset,
+                                   line.Age(today.Year),
+                                   shown[k]->Distance};
         display.Lines.push_back({TLineKind::Birthday, "TovanLijst" + std::to_string(k + 1),
-                                 line.Tag, line.GetWhen(), std::move(line.Text)});
+                                 line.Tag, line.GetWhen(), std::move(line.Text), facts});
     }
     display.BirthdayCount = static_cast<int>(lines.size());
     display.ToolTip = BirthdayToolTip(static_cast<int>(selected.size()));
@@ -107,4 +115,18 @@ TDisplay ComposeDisplay(const TSettings& settings, const TTeksten& texts,
         AddBirthdayLines(display, settings, texts, database, today, turningAllowed);
 
     return display;
+}
+
+const TFontSettings& LineFont(const TSettings& settings, TLineKind kind, int when) {
+    switch (kind) {
+    case TLineKind::Date:
+        return settings.DateFont;
+    case TLineKind::Moon:
+        return settings.MoonFont;
+    case TLineKind::Countdown:
+        return settings.CountFont;
+    case TLineKind::Birthday:
+        break;
+    }
+    return when < 0 ? settings.WasFont : when == 0 ? settings.IsFont : settings.WillFont;
 }

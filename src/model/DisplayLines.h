@@ -1,16 +1,28 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "model/Date.h"
 
+struct TFontSettings;
 struct TSettings;
 class TTeksten;
 class TTovanDatabase;
 
 enum class TLineKind { Date, Moon, Countdown, Birthday };
+
+// What a birthday line stands for, for readers that want more than its text.
+struct TBirthdayFacts {
+    std::string Name; // as the line shows it: a name too long is cut
+    int Day = 0;
+    int Month = 0;                   // 0 = January, as in the database
+    int Year = 0;                    // the calendar year in which this birthday falls
+    std::optional<std::int64_t> Age; // set when the year of birth is known
+    int Distance = 0;                // in the window's day numbers; negative in the past
+};
 
 // One line of the main window, top to bottom.
 struct TDisplayLine {
@@ -19,6 +31,7 @@ struct TDisplayLine {
     int Tag = 0;               // 1 date, 2 moon, the countdown's number, the entry's index
     int When = 0;              // birthdays: -1 past, 0 today, +1 future
     std::string Text;
+    TBirthdayFacts Birthday = {}; // birthday lines only
 };
 
 // What a build of the window shows and asks for.
@@ -37,3 +50,6 @@ inline constexpr int kMaxBirthdayLines = 50;
 // "Stop turning". The texts must have a language loaded.
 TDisplay ComposeDisplay(const TSettings& settings, const TTeksten& texts,
                         const TTovanDatabase& database, const TDate& today, bool turningAllowed);
+
+// The font of a line of this kind; birthdays by `when`: past, today or coming.
+const TFontSettings& LineFont(const TSettings& settings, TLineKind kind, int when);

@@ -43,13 +43,19 @@ void TTovanLijst::UpdateText(const TTeksten& texts, int currentYear) {
     const std::string day = (MaxDay >= 10 && Day < 10 ? " " : "") + std::to_string(Day);
     text = ReplaceAll(std::move(text), "%day%", day);
     if (withAge) {
-        const std::int64_t age = static_cast<std::int64_t>(currentYear) - Year;
+        const std::int64_t age = *Age(currentYear);
         text = ReplaceAll(std::move(text), "%age%", age == 0 ? "born" : std::to_string(age));
         text = ReplaceAll(std::move(text), "%s%", age >= 2 ? "s" : "");
     } else {
         text = ReplaceAll(std::move(text), "%age%", "");
     }
     Text = std::move(text);
+}
+
+std::optional<std::int64_t> TTovanLijst::Age(int currentYear) const {
+    if (Year <= 0)
+        return std::nullopt;
+    return static_cast<std::int64_t>(currentYear) - Year;
 }
 
 std::vector<TSelectedBirthday> SelectBirthdays(const TTovanDatabase& database, int todayDay,
@@ -91,6 +97,7 @@ std::vector<TSelectedBirthday> SelectBirthdays(const TTovanDatabase& database, i
             line.Index = index;
             line.Distance = Saturate(k - today);
             line.When = k < today ? -1 : (k > today ? 1 : 0);
+            line.Offset = offset;
             // The age counts in the calendar year in which this birthday falls.
             line.Year = year > 0 ? Saturate(static_cast<std::int64_t>(year) - offset) : year;
             result.push_back(line);

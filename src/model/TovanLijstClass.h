@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,8 @@ public:
     void SetShowAge(bool showAge) { ShowAge = showAge; }
     // Builds the text; `currentYear` is the year of today's date.
     void UpdateText(const TTeksten& texts, int currentYear);
+    // The age the line counts when the year is known, whether or not it shows it.
+    std::optional<std::int64_t> Age(int currentYear) const;
 };
 
 // One birthday chosen for the window around today.
@@ -38,6 +42,7 @@ struct TSelectedBirthday {
     int Distance = 0; // k - T in fixed day numbers; negative in the past
     int When = 0;     // -1, 0, +1
     int Year = 0;     // the entry's year shifted by the offset of its calendar year
+    int Offset = 0;   // the calendar year it falls in: -1 last year, 0 this year, +1 next year
 };
 
 // The birthdays from `back` day numbers before today to `forward` after it, in date order and,

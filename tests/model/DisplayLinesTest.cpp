@@ -86,4 +86,49 @@ TEST(ComposeDisplayTest, TodaysBirthdayTurnsTheFlagBeyondTheLastLine) {
     EXPECT_TRUE(display.BirthdayToday);
 }
 
+// Readers of the lines' data get the same birthday as the line: its year across New Year, the
+// age it counts, also when the line hides it.
+TEST(ComposeDisplayTest, BirthdayLinesCarryWhatTheyStandFor) {
+    TTovanDatabase database;
+    database.AddBirthday("Old", 30, 11, 1950);
+    database.AddBirthday("New", 1, 0, 2026);
+    database.AddBirthday("Bo", 3, 0, 0);
+    database.AddBirthday("Future", 4, 0, 2030);
+    struct TFacts {
+        std::string Name;
+        int Day, Month, Year;
+        std::optional<std::int64_t> Age;
+        int Distance, When;
+    };
+    const TFacts expected[] = {
+        {"Old", 30, 11, 2025, 75, -2, -1},
+        {"New", 1, 0, 2026, 0, 0, 0},
+        {"Bo", 3, 0, 2026, std::nullopt, 2, 1},
+        {"Future", 4, 0, 2026, -4, 3, 1},
+    };
+    TSettings settings = BirthdaySettings();
+    settings.LookBack = 3;
+    settings.LookForward = 3;
+    const TModelTexts english;
+    for (const bool showAge : {true, false}) {
+        SCOPED_TRACE(showAge ? "ages shown" : "ages hidden");
+        settings.ShowAge = showAge;
+        const TDisplay display =
+            ComposeDisplay(settings, english.Texts, database, TDate{2026, 1, 1}, true);
+        ASSERT_EQ(display.Lines.size(), std::size(expected));
+        for (std::size_t i = 0; i < std::size(expected); ++i) {
+            const TBirthdayFacts& got = display.Lines[i].Birthday;
+            const TFacts& want = expected[i];
+            SCOPED_TRACE(want.Name);
+            EXPECT_EQ(got.Name, want.Name);
+            EXPECT_EQ(got.Day, want.Day);
+            EXPECT_EQ(got.Month, want.Month);
+            EXPECT_EQ(got.Year, want.Year);
+            EXPECT_EQ(got.Age, want.Age);
+            EXPECT_EQ(got.Distance, want.Distance);
+            EXPECT_EQ(display.Lines[i].When, want.When);
+        }
+    }
+}
+
 } // namespace

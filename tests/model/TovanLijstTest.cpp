@@ -9,13 +9,13 @@
 #include "model/DatabaseClass.h"
 
 static bool operator==(const TSelectedBirthday& a, const TSelectedBirthday& b) {
-    return std::tie(a.Index, a.Distance, a.When, a.Year) ==
-           std::tie(b.Index, b.Distance, b.When, b.Year);
+    return std::tie(a.Index, a.Distance, a.When, a.Year, a.Offset) ==
+           std::tie(b.Index, b.Distance, b.When, b.Year, b.Offset);
 }
 
 static void PrintTo(const TSelectedBirthday& s, std::ostream* os) {
     *os << "{index " << s.Index << ", distance " << s.Distance << ", when " << s.When << ", year "
-        << s.Year << "}";
+        << s.Year << ", offset " << s.Offset << "}";
 }
 
 namespace {
@@ -35,7 +35,7 @@ TLines SelectByDay(const TTovanDatabase& db, int day, int month, int back, int f
             int d, m, year;
             db.GetBirthday(index, name, d, m, year);
             lines.push_back({index, k - today, k < today ? -1 : (k > today ? 1 : 0),
-                             year > 0 ? year - offset : year});
+                             year > 0 ? year - offset : year, offset});
         }
     }
     return lines;
@@ -62,13 +62,13 @@ TEST(SelectBirthdaysTest, WindowAroundToday) {
          1,
          1,
          0,
-         {{0, -1, -1, 1991}, {5, 0, 0, -5}}},
+         {{0, -1, -1, 1991, -1}, {5, 0, 0, -5}}},
         {"30 Dec looking into the new year",
          30,
          12,
          0,
          5,
-         {{6, 0, 0, 1980}, {0, 1, 1, 1990}, {5, 2, 1, -5}, {1, 3, 1, 1999}}},
+         {{6, 0, 0, 1980}, {0, 1, 1, 1990}, {5, 2, 1, -5, 1}, {1, 3, 1, 1999, 1}}},
         {"28 Feb: 29 Feb is tomorrow", 28, 2, 0, 1, {{2, 0, 0, 0}, {3, 1, 1, 2000}}},
         {"1 Mar: 29 Feb was yesterday", 1, 3, 1, 0, {{3, -1, -1, 2000}, {4, 0, 0, 1999}}},
         {"29 Feb is today", 29, 2, 0, 0, {{3, 0, 0, 2000}}},
@@ -88,12 +88,12 @@ TEST(SelectBirthdaysTest, WindowAroundToday) {
          0,
          365,
          {{0, 0, 0, 1990},
-          {5, 1, 1, -5},
-          {1, 2, 1, 1999},
-          {2, 59, 1, 0},
-          {3, 60, 1, 1999},
-          {4, 61, 1, 1998},
-          {6, 365, 1, 1979}}},
+          {5, 1, 1, -5, 1},
+          {1, 2, 1, 1999, 1},
+          {2, 59, 1, 0, 1},
+          {3, 60, 1, 1999, 1},
+          {4, 61, 1, 1998, 1},
+          {6, 365, 1, 1979, 1}}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.Label);
