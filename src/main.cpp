@@ -12,6 +12,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "cli/PrintOutput.h"
 #include "config/DataFolder.h"
 #include "config/InstallLayout.h"
 #include "config/SettingsUnit.h"
@@ -24,16 +25,23 @@
 
 namespace {
 
-constexpr const char* kUsage = "Usage: tovan [--print [--date YYYY-MM-DD]] [--help] [--version]\n"
-                               "\n"
-                               "  (no options)        open the birthday reminder window\n"
-                               "  --print             print the window's lines for today and exit\n"
-                               "  --date YYYY-MM-DD   with --print: take that date as today\n"
-                               "  --help              show this help\n"
-                               "  --version           show the version\n"
-                               "\n"
-                               "Files live in $TOVAN_HOME, else $XDG_DATA_HOME/tovan "
-                               "(~/.local/share/tovan).\n";
+// clang-format off
+constexpr const char* kUsage =
+    "Usage: tovan [--print [--date YYYY-MM-DD] [--color WHEN] [--format FORMAT]]\n"
+    "             [--help] [--version]\n"
+    "\n"
+    "  (no options)        open the birthday reminder window\n"
+    "  --print             print the window's lines for today and exit\n"
+    "  --date YYYY-MM-DD   with --print: take that date as today\n"
+    "  --color WHEN        with --print: auto (colours on a terminal unless NO_COLOR\n"
+    "                      is set), always or never; also --color=WHEN\n"
+    "  --format FORMAT     with --print: text (the default) or json (one JSON object\n"
+    "                      per line); also --format=FORMAT\n"
+    "  --help              show this help\n"
+    "  --version           show the version\n"
+    "\n"
+    "Files live in $TOVAN_HOME, else $XDG_DATA_HOME/tovan (~/.local/share/tovan).\n";
+// clang-format on
 
 int UsageError(const std::string& message) {
     std::fprintf(stderr, "tovan: %s (try 'tovan --help')\n", message.c_str());
@@ -81,7 +89,7 @@ int StartWindow(const char* argv0) {
 }
 
 // Prints the lines the window would show. Reads the data folder and writes nothing.
-int PrintLines(const TDate& today) {
+int PrintLines(const TDate& today, const TPrintOptions& options) {
     const std::string folder = DataFolderPath();
     int status = 0;
     try {
@@ -120,10 +128,11 @@ int PrintLines(const TDate& today) {
             break;
         }
 
-        std::string out;
-        for (const TDisplayLine& line :
-             ComposeDisplay(settings, texts, database, today, true).Lines)
-            out.append(ControlCharactersVisible(line.Text)).append("\n");
+        const TDisplay display = ComposeDisplay(settings, texts, database, today, true);
+        const std::string out =
+            options.Format == TPrintFormat::Json
+                ? JsonLines(display)
+                : TextLines(display, settings, ColorWantedOnStdout(options.Color));
         std::fwrite(out.data(), 1, out.size(), stdout);
     } catch (const TFileError& e) {
         std::fprintf(stderr, "tovan: %s\n", e.what());
@@ -152,8 +161,20 @@ int main(int argc, char** argv) {
 
     bool print = false;
     std::optional<TDate> date;
+    TPrintOptions options;
+    std::string needsPrint; // the first option that only goes with --print
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        std::string error;
+        switch (TakePrintOption(argc, argv, i, options, error)) {
+        case TOptionResult::Invalid:
+            return UsageError(error);
+        case TOptionResult::Taken:
+            needsPrint = needsPrint.empty() ? arg.substr(0, arg.find('=')) : needsPrint;
+            continue;
+        case TOptionResult::NotMine:
+            break;
+        }
         if (arg == "--help" || arg == "-h") {
             std::fputs(kUsage, stdout);
             return 0;
@@ -173,6 +194,7 @@ int main(int argc, char** argv) {
             } else {
                 value = arg.substr(7);
             }
+            needsPrint = needsPrint.empty() ? "--date" : needsPrint;
             date = ParseDate(value);
             if (!date)
                 return UsageError("invalid date '" + value + "', expected YYYY-MM-DD");
@@ -181,6 +203,6 @@ int main(int argc, char** argv) {
         }
     }
     if (!print)
-        return UsageError("--date needs --print");
-    return PrintLines(date.value_or(LocalToday()));
+        return UsageError(needsPrint + " needs --print");
+    return PrintLines(date.value_or(LocalToday()), options);
 }
