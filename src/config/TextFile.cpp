@@ -91,6 +91,31 @@ void AppendUtf8(std::string& out, char32_t cp) {
     }
 }
 
+void AppendWindows1252(std::string& out, std::string_view bytes) {
+    for (const char ch : bytes) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x80)
+            out += ch;
+        else if (c < 0xA0 && kCp1252High[c - 0x80] != 0)
+            AppendUtf8(out, kCp1252High[c - 0x80]);
+        else
+            AppendUtf8(out, c);
+    }
+}
+
+// Why a file of this type cannot be read or replaced as a data file; empty for a regular file.
+std::string NotRegularReason(mode_t mode) {
+    if (S_ISREG(mode))
+        return {};
+    return S_ISDIR(mode) ? SystemReason(EISDIR) : "not a regular file";
+}
+
+bool IsControlCharacter(char c) {
+    return static_cast<unsigned char>(c) < 0x20 || c == '\x7F';
+}
+
+} // namespace
+
 bool IsValidUtf8(std::string_view s) {
     std::size_t i = 0;
     const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
@@ -130,30 +155,12 @@ bool IsValidUtf8(std::string_view s) {
     return true;
 }
 
-void AppendWindows1252(std::string& out, std::string_view bytes) {
-    for (const char ch : bytes) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c < 0x80)
-            out += ch;
-        else if (c < 0xA0 && kCp1252High[c - 0x80] != 0)
-            AppendUtf8(out, kCp1252High[c - 0x80]);
-        else
-            AppendUtf8(out, c);
-    }
+std::string Windows1252ToUtf8(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size() + bytes.size() / 2);
+    AppendWindows1252(out, bytes);
+    return out;
 }
-
-// Why a file of this type cannot be read or replaced as a data file; empty for a regular file.
-std::string NotRegularReason(mode_t mode) {
-    if (S_ISREG(mode))
-        return {};
-    return S_ISDIR(mode) ? SystemReason(EISDIR) : "not a regular file";
-}
-
-bool IsControlCharacter(char c) {
-    return static_cast<unsigned char>(c) < 0x20 || c == '\x7F';
-}
-
-} // namespace
 
 TFileError::TFileError(std::string message, std::string reason)
     : std::runtime_error(message + ": " + reason), FMessage(std::move(message)),

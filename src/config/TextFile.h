@@ -34,6 +34,13 @@ std::string ReadFileBytes(const std::string& fileName);
 // is dropped.
 std::string DecodeText(std::string_view bytes);
 
+// True when the bytes are well-formed UTF-8 (no overlong forms, surrogates or code points
+// beyond U+10FFFF).
+bool IsValidUtf8(std::string_view bytes);
+
+// Windows-1252 bytes (ISO-8859-1 read as its common superset) as UTF-8.
+std::string Windows1252ToUtf8(std::string_view bytes);
+
 // ReadFileBytes then DecodeText.
 std::string ReadTextFile(const std::string& fileName);
 

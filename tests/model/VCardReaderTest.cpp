@@ -1,0 +1,254 @@
+#include "model/VCardReader.h"
+
+#include "TestData.h"
+#include "config/TextFile.h"
+
+#include <chrono>
+#include <gtest/gtest.h>
+#include <ostream>
+
+static void PrintTo(const TTovane& entry, std::ostream* os) {
+    *os << '"' << entry.Name << "\" " << entry.Day << '-' << entry.Month + 1 << '-' << entry.Year;
+}
+
+static bool operator==(const TTovane& a, const TTovane& b) {
+    return a.Name == b.Name && a.Day == b.Day && a.Month == b.Month && a.Year == b.Year;
+}
+
+namespace {
+
+std::string Fixture(const std::string& name) {
+    return ReadFileBytes(std::string(kTestDataDir) + "/" + name);
+}
+
+std::string Card(const std::string& lines) {
+    return "BEGIN:VCARD\r\nVERSION:3.0\r\n" + lines + "END:VCARD\r\n";
+}
+
+// The three shapes of address book exports, each read whole with its names and dates.
+TEST(VCardReader, ReadsTheExportsOfPhonesWebAndDesktopAddressBooks) {
+    const struct {
+        const char* File;
+        std::vector<TTovane> Birthdays;
+        int Cards;
+        int WithoutBirthday;
+    } cases[] = {
+        {"contacts-phone-2.1.vcf",
+         {{"Jürgen Müller", 2, 10, 1975},
+          {"Renée Lefèvre", 29, 1, 1968},
+          {"Katarzyna Maria Łukasiewicz-Wiśniewska (Kasia)", 4, 6, 0},
+          {"Zoë", 17, 2, 1992}},
+         5,
+         1},
+        {"contacts-web-3.0.vcf",
+         {{"Anna Svensson", 25, 2, 1980},
+          {"Bert", 7, 2, 0},
+          {"O'Brien, Siobhan", 4, 6, 1990},
+          {"Yuki Tanaka", 24, 11, 0},
+          {"Maximilian Alexander von Hohenzollern-Sigmaringen und noch weitere Vornamen", 31, 0,
+           2001},
+          {"Carl Placeholder", 17, 4, 0}},
+         7,
+         1},
+        {"contacts-desktop-4.0.vcf",
+         {{"Chen Wei", 11, 10, 1985},
+          {"Dora", 29, 1, 0},
+          {"Fiona", 1, 0, 1970},
+          {"Γιώργος Παπαδόπουλος", 9, 7, 1964},
+          {"Dr. Hoa Ng", 29, 1, 2004}},
+         6,
+         1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.File);
+        const TVCardContents read = ReadVCards(Fixture(c.File));
+        EXPECT_EQ(read.Birthdays, c.Birthdays);
+        EXPECT_EQ(read.Cards, c.Cards);
+        EXPECT_EQ(read.WithoutBirthday, c.WithoutBirthday);
+        EXPECT_TRUE(read.Refused.empty()) << read.Refused.front().Reason;
+    }
+}
+
+TEST(VCardReader, RefusesBrokenCardsAndSaysWhy) {
+    const TVCardContents read = ReadVCards(Fixture("contacts-broken.vcf"));
+    EXPECT_EQ(read.Birthdays,
+              (std::vector<TTovane>{{"Good Before", 9, 8, 1999}, {"Good After", 8, 7, 1988}}));
+    EXPECT_EQ(read.Cards, 12);
+    const struct {
+        int Card;
+        const char* Name;
+        const char* ReasonStart;
+    } refused[] = {
+        {2, "February Thirty", "birthday \"1980-02-30\" is not a real date"},
+        {3, "Month Thirteen", "birthday \"19801301\" is not a real date"},
+        {4, "Not Leap", "birthday \"1981-02-29\" is not a real date"},
+        {5, "Garbage Date", "birthday \"next tuesday\" is not a date"},
+        {6, "Semi;colon", "the name holds a \";\""},
+        {7, "Two\nLines", "the name holds a line break"},
+        {8, nullptr, "the name is longer than 100 characters"},
+        {9, "", "no name"},
+        {10, "Lost End", "the card has no END:VCARD"},
+        {12, "Cut Sh", "the card has no END:VCARD"},
+    };
+    ASSERT_EQ(read.Refused.size(), std::size(refused));
+    for (std::size_t i = 0; i < std::size(refused); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(read.Refused[i].Card, refused[i].Card);
+        if (refused[i].Name != nullptr) {
+            EXPECT_EQ(read.Refused[i].Name, refused[i].Name);
+        }
+        EXPECT_EQ(read.Refused[i].Reason.rfind(refused[i].ReasonStart, 0), 0u)
+            << read.Refused[i].Reason;
+    }
+}
+
+TEST(VCardReader, ReadsEveryBirthdayForm) {
+    const struct {
+        const char* Value;
+        int Day, Month, Year; // Month zero-based; Day 0: refused
+    } cases[] = {
+        {"19800325", 25, 2, 1980},
+        {"1980-03-25", 25, 2, 1980},
+        {"1980-03-25T00:00:00Z", 25, 2, 1980},
+        {"19800325T000000", 25, 2, 1980},
+        {"1980-03-25T23:30:00+02:00", 25, 2, 1980},
+        {"--0325", 25, 2, 0},
+        {"--03-25", 25, 2, 0},
+        {" 1980-03-25 ", 25, 2, 1980},
+        {"1604-03-25", 25, 2, 0},
+        {"1900-03-25", 25, 2, 0},
+        {"1899-03-25", 25, 2, 0},
+        {"0000-03-25", 25, 2, 0},
+        {"1901-03-25", 25, 2, 1901},
+        {"1604-02-29", 29, 1, 0},
+        {"1900-02-29", 29, 1, 0}, // not a leap year, but the year is a placeholder
+        {"--0229", 29, 1, 0},
+        {"2000-02-29", 29, 1, 2000},
+        {"2100-02-29", 0, 0, 0},
+        {"--0230", 0, 0, 0},
+        {"--1301", 0, 0, 0},
+        {"1980-00-10", 0, 0, 0},
+        {"1980-01-00", 0, 0, 0},
+        {"1980-04-31", 0, 0, 0},
+        {"1980-03", 0, 0, 0},
+        {"--03", 0, 0, 0},
+        {"---25", 0, 0, 0},
+        {"1980-3-25", 0, 0, 0},
+        {"198O-03-25", 0, 0, 0},
+        {"", 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Value);
+        const TVCardContents read =
+            ReadVCards(Card("FN:X\r\nBDAY:" + std::string(c.Value) + "\r\n"));
+        if (c.Day == 0) {
+            EXPECT_TRUE(read.Birthdays.empty());
+            EXPECT_EQ(read.Refused.size(), 1u);
+        } else {
+            EXPECT_EQ(read.Birthdays, (std::vector<TTovane>{{"X", c.Day, c.Month, c.Year}}));
+        }
+    }
+}
+
+TEST(VCardReader, DecodesNamesAsAddressBooksWriteThem) {
+    const struct {
+        const char* Lines;
+        const char* Name;
+    } cases[] = {
+        // The formatted name wins over the parts; the parts when it is missing or blank.
+        {"N:Svensson;Anna;;;\r\nFN:Anna S.\r\n", "Anna S."},
+        {"FN: \r\nN:Svensson;Anna;;;\r\n", "Anna Svensson"},
+        {"N:Gogh;Vincent;Willem;Mr.;Jr.\r\n", "Mr. Vincent Willem Gogh Jr."},
+        {"N:Doe;John,Johnny;;;\r\n", "John Johnny Doe"},
+        {"N:Semi\\;Colon;Ann;;;\r\n", "Ann Semi;Colon"}, // refused later, as any ";" is
+        {"FN:Back\\\\slash\r\n", "Back\\slash"},
+        {"FN:Folded\r\n  over\r\n\tlines\r\n", "Folded overlines"},
+        {"item7.FN;LANGUAGE=de:Grouped\r\n", "Grouped"},
+        {"fn:lower case\r\n", "lower case"},
+        {"FN;CHARSET=\"utf-8\":Quoted param\r\n", "Quoted param"},
+        {"FN;X-NOTE=\"a:b;c\":Colon in param\r\n", "Colon in param"},
+        // Quoted-printable, with and without its ENCODING= key, soft breaks included.
+        {"FN;ENCODING=QUOTED-PRINTABLE;CHARSET=UTF-8:=C3=89mile\r\n", "Émile"},
+        {"FN;QUOTED-PRINTABLE:Soft=\r\nbreak\r\n", "Softbreak"},
+        {"FN;ENCODING=QUOTED-PRINTABLE:a=3Db =XY\r\n", "a=b =XY"},
+        {"FN;CHARSET=ISO-8859-1:Ren\xe9\x65\r\n", "Renée"},
+        {"FN;CHARSET=WINDOWS-1252:\x80uro\r\n", "€uro"},
+        {"FN;CHARSET=UTF-8:Zo\xeb\r\n", "Zoë"}, // marked UTF-8 but is not: Windows-1252
+        {"FN:\xc3\xa9t\xc3\xa9\r\n", "été"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Lines);
+        const TVCardContents read = ReadVCards(Card(std::string(c.Lines) + "BDAY:19700101\r\n"));
+        const std::string name =
+            read.Birthdays.empty() ? read.Refused.at(0).Name : read.Birthdays.at(0).Name;
+        EXPECT_EQ(name, c.Name);
+    }
+}
+
+TEST(VCardReader, AcceptedNamesFollowTheRulesOfTypedNames) {
+    const std::string limit(TTovanDatabase::MaxNameLength - 1, 'a');
+    const struct {
+        std::string Name;
+        bool Taken;
+    } cases[] = {
+        {limit + "é", true}, // 100 characters, 101 bytes
+        {limit + "éé", false}, {"Tab\\there", true}, {"Tab\there", false},
+        {"Bell\x07", false},   {"Del\x7F", false},   {"Semi\\;colon", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TVCardContents read = ReadVCards(Card("FN:" + c.Name + "\r\nBDAY:19700101\r\n"));
+        EXPECT_EQ(read.Birthdays.size(), c.Taken ? 1u : 0u);
+        EXPECT_EQ(read.Refused.size(), c.Taken ? 0u : 1u);
+        for (const TTovane& entry : read.Birthdays)
+            EXPECT_TRUE(TTovanDatabase::IsValidNewName(entry.Name));
+    }
+}
+
+TEST(VCardReader, CountsCardsWithoutABirthday) {
+    const std::string text = Card("FN:A\r\n") + Card("FN:B\r\nBDAY;VALUE=text:unknown\r\n") +
+                             Card("FN:C\r\nBDAY:19700101\r\nBDAY:19710101\r\n") +
+                             "FN:Outside\r\nBDAY:19700101\r\nEND:VCARD\r\n";
+    const TVCardContents read = ReadVCards(text);
+    EXPECT_EQ(read.Cards, 3);
+    EXPECT_EQ(read.WithoutBirthday, 2);
+    EXPECT_EQ(read.Birthdays, (std::vector<TTovane>{{"C", 1, 0, 1970}}));
+    EXPECT_TRUE(read.Refused.empty());
+}
+
+// Hostile files stay linear: many cards, one endless line, endless folding, an endless card.
+TEST(VCardReader, HostileInputStaysFast) {
+    std::string many;
+    for (int i = 0; i < 10000; ++i)
+        many += Card("FN:Person " + std::to_string(i) + "\r\nBDAY:--0101\r\n");
+    std::string longLine =
+        Card("FN;QUOTED-PRINTABLE:" + std::string(4 << 20, 'x') + "\r\nBDAY:--0101\r\n");
+    std::string folds = "BEGIN:VCARD\r\nFN:x";
+    for (int i = 0; i < 500000; ++i)
+        folds += "\r\n y";
+    std::string open = "BEGIN:VCARD\r\n";
+    for (int i = 0; i < 200000; ++i)
+        open += "BEGIN:VCARD\r\nX:y\r\n";
+    std::string softBreaks = "BEGIN:VCARD\r\nFN;QUOTED-PRINTABLE:";
+    for (int i = 0; i < 500000; ++i)
+        softBreaks += "=\r\n";
+
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(ReadVCards(many).Birthdays.size(), 10000u);
+    EXPECT_EQ(ReadVCards(longLine).Refused.at(0).Reason, "the name is longer than 100 characters");
+    EXPECT_EQ(ReadVCards(folds).Refused.size(), 1u);
+    EXPECT_EQ(ReadVCards(open).Cards, 200001);
+    EXPECT_EQ(ReadVCards(softBreaks).Refused.size(), 1u);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
+
+TEST(VCardReader, KnowsVCardFileNames) {
+    EXPECT_TRUE(IsVCardFileName("/home/a/contacts.vcf"));
+    EXPECT_TRUE(IsVCardFileName("Contacts.VCF"));
+    EXPECT_TRUE(IsVCardFileName("x.vcard"));
+    EXPECT_FALSE(IsVCardFileName("tovan.tvd"));
+    EXPECT_FALSE(IsVCardFileName("vcf"));
+    EXPECT_FALSE(IsVCardFileName("x.vcf.bak"));
+}
+
+} // namespace
