@@ -12,6 +12,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "cli/ImportExport.h"
 #include "cli/PrintOutput.h"
 #include "config/DataFolder.h"
 #include "config/InstallLayout.h"
@@ -29,6 +30,8 @@ namespace {
 constexpr const char* kUsage =
     "Usage: tovan [--print [--date YYYY-MM-DD] [--color WHEN] [--format FORMAT]]\n"
     "             [--help] [--version]\n"
+    "       tovan --import FILE.vcf [--dry-run]\n"
+    "       tovan --export-ics FILE\n"
     "\n"
     "  (no options)        open the birthday reminder window\n"
     "  --print             print the window's lines for today and exit\n"
@@ -37,6 +40,11 @@ constexpr const char* kUsage =
     "                      is set), always or never; also --color=WHEN\n"
     "  --format FORMAT     with --print: text (the default) or json (one JSON object\n"
     "                      per line); also --format=FORMAT\n"
+    "  --import FILE.vcf   add the birthdays of an address book (vCard) file\n"
+    "                      that the database does not hold yet\n"
+    "  --dry-run           with --import: show what would be added, write nothing\n"
+    "  --export-ics FILE   write the birthdays as a calendar (iCalendar) file;\n"
+    "                      - writes it to standard output\n"
     "  --help              show this help\n"
     "  --version           show the version\n"
     "\n"
@@ -163,6 +171,9 @@ int main(int argc, char** argv) {
     std::optional<TDate> date;
     TPrintOptions options;
     std::string needsPrint; // the first option that only goes with --print
+    std::optional<std::string> importFile;
+    std::optional<std::string> exportFile;
+    bool dryRun = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         std::string error;
@@ -198,10 +209,26 @@ int main(int argc, char** argv) {
             date = ParseDate(value);
             if (!date)
                 return UsageError("invalid date '" + value + "', expected YYYY-MM-DD");
+        } else if (arg == "--import" || arg == "--export-ics") {
+            if (i + 1 == argc)
+                return UsageError(arg + " needs a file name");
+            (arg == "--import" ? importFile : exportFile) = argv[++i];
+        } else if (arg == "--dry-run") {
+            dryRun = true;
         } else {
             return UsageError("unknown option '" + arg + "'");
         }
     }
+    if (importFile || exportFile) {
+        if (print || !needsPrint.empty() || (importFile && exportFile))
+            return UsageError("--import, --export-ics and --print go one at a time");
+        if (importFile)
+            return ImportVCardFile(*importFile, dryRun);
+        if (!dryRun)
+            return ExportICalendarFile(*exportFile);
+    }
+    if (dryRun)
+        return UsageError("--dry-run needs --import");
     if (!print)
         return UsageError(needsPrint + " needs --print");
     return PrintLines(date.value_or(LocalToday()), options);

@@ -18,6 +18,7 @@
 
 #include "config/DataFolder.h"
 #include "config/InstallLayout.h"
+#include "config/InstanceLock.h"
 #include "mainwindow/tovan.h"
 #include "platform/Clock.h"
 #include "platform/ColorChooser.h"
@@ -140,7 +141,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    TInstanceGuard guard(QStringLiteral("CpbccwngUlgEbxbc"));
+    TInstanceGuard guard(QString::fromLatin1(kInstanceLockName));
     if (!guard.TryLock()) {
         prompts.Ask(nullptr, TPromptIcon::Error, QStringLiteral("Application already running"),
                     QStringLiteral("Instance of this application is already running."),

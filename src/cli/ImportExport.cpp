@@ -1,0 +1,186 @@
+#include "cli/ImportExport.h"
+
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <new>
+#include <set>
+#include <tuple>
+
+#include "config/DataFolder.h"
+#include "config/InstanceLock.h"
+#include "config/SettingsUnit.h"
+#include "config/TextFile.h"
+#include "model/DatabaseClass.h"
+#include "model/Date.h"
+#include "model/ICalendarWriter.h"
+#include "model/VCardReader.h"
+
+namespace {
+
+// Names come from files: shown cut, and without anything that could steer a terminal.
+constexpr std::size_t kShownNameLength = 60;
+
+std::string Shown(const std::string& name) {
+    return ControlCharactersVisible(CutWithEllipsis(name, kShownNameLength));
+}
+
+std::string Describe(const TTovane& entry) {
+    std::string text = Shown(entry.Name) + " (" + std::to_string(entry.Day) + "-" +
+                       std::to_string(entry.Month + 1);
+    if (entry.Year > 0)
+        text += "-" + std::to_string(entry.Year);
+    return text + ")";
+}
+
+void Error(const std::string& message) {
+    std::fprintf(stderr, "tovan: %s\n", message.c_str());
+}
+
+// The database file the window uses: the settings name it, relative to the data folder.
+std::string DatabaseFileName(const std::string& folder) {
+    TSettings settings;
+    const std::string settingsFile = InFolder(folder, kSettingsFileName);
+    const TDate today = LocalToday();
+    if (SettingsFileVersion(settingsFile) == 1) {
+        try {
+            ImportOldSettings(settings, today, settingsFile);
+        } catch (const TFileError&) {
+            throw;
+        } catch (const std::runtime_error&) {
+            // A bad number elsewhere leaves the database name read so far.
+        }
+    } else {
+        LoadSettings(settings, today, settingsFile, /*writeBack=*/false);
+    }
+    return InFolder(folder, settings.DatabaseFile);
+}
+
+// Loads the database for a change or an export; false after a message when it cannot be used
+// as it stands (it must then not be overwritten).
+bool LoadDatabase(TTovanDatabase& database) {
+    database.SetFileName(DatabaseFileName(DataFolderPath()));
+    if (database.LoadFromFile())
+        return true;
+    if (database.Count() == TTovanDatabase::Capacity)
+        Error(database.GetFileName() + " holds more than " +
+              std::to_string(TTovanDatabase::Capacity) + " birthdays");
+    else
+        Error("Error reading database " + database.GetFileName() +
+              " (a database of an earlier version is converted when the window starts)");
+    return false;
+}
+
+using TKey = std::tuple<std::string, int, int, int>;
+
+int Import(const std::string& fileName, bool dryRun) {
+    const TVCardContents contents = ReadVCardFile(fileName);
+    // The window keeps the database in memory and would write it over the import.
+    if (!dryRun && InstanceLockHeld(InstanceLockFiles())) {
+        Error("the Tovan window is running; close it and import again (it would overwrite the "
+              "imported birthdays at its next save), or add them in its Edit birthdays dialog "
+              "with Open 2nd");
+        return 1;
+    }
+    TTovanDatabase database;
+    if (!LoadDatabase(database)) {
+        Error("nothing was imported");
+        return 1;
+    }
+
+    std::vector<TTovane> added;
+    std::vector<TTovane> skipped;
+    std::set<TKey> seen;
+    for (const TTovane& entry : contents.Birthdays) {
+        const bool isNew =
+            seen.insert(TKey{entry.Name, entry.Day, entry.Month, entry.Year}).second &&
+            !database.HasBirthday(entry.Name, entry.Day, entry.Month, entry.Year);
+        (isNew ? added : skipped).push_back(entry);
+    }
+    if (database.Count() + added.size() > static_cast<std::size_t>(TTovanDatabase::Capacity)) {
+        Error(std::to_string(added.size()) + " new birthdays do not fit: the database holds " +
+              std::to_string(database.Count()) + " of at most " +
+              std::to_string(TTovanDatabase::Capacity) + "; nothing was imported");
+        return 1;
+    }
+    for (const TTovane& entry : added)
+        if (!database.AddBirthday(entry.Name, entry.Day, entry.Month, entry.Year))
+            throw std::logic_error("a checked birthday was refused: " + entry.Name);
+    if (!dryRun && !added.empty()) {
+        std::filesystem::create_directories(DataFolderPath());
+        database.SaveToFile();
+    }
+
+    std::string out;
+    for (const TTovane& entry : added)
+        out += (dryRun ? "would add: " : "added: ") + Describe(entry) + "\n";
+    for (const TTovane& entry : skipped)
+        out += "skipped, already there: " + Describe(entry) + "\n";
+    for (const TVCardRefusal& refusal : contents.Refused)
+        out += "refused: card " + std::to_string(refusal.Card) +
+               (refusal.Name.empty() ? std::string() : " \"" + Shown(refusal.Name) + "\"") + ": " +
+               refusal.Reason + "\n";
+    out += std::to_string(added.size()) + (dryRun ? " would be added, " : " added, ") +
+           std::to_string(skipped.size()) + " already there, " +
+           std::to_string(contents.Refused.size()) + " refused, " +
+           std::to_string(contents.WithoutBirthday) + " without a birthday, of " +
+           std::to_string(contents.Cards) + " cards in " + fileName + "\n";
+    if (dryRun)
+        out += "dry run: nothing was written\n";
+    std::fputs(out.c_str(), stdout);
+    return 0;
+}
+
+// Now in UTC, as DTSTAMP wants it.
+std::string UtcStamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+    return text;
+}
+
+int Export(const std::string& fileName) {
+    TTovanDatabase database;
+    if (!LoadDatabase(database)) {
+        Error("nothing was exported");
+        return 1;
+    }
+    const TICalendar calendar = BirthdaysToICalendar(database, UtcStamp(), TOVAN_VERSION);
+    for (const TICalendarSkip& skip : calendar.Skipped)
+        Error("not exported, " + skip.Reason + ": " + Describe(skip.Entry));
+    if (fileName == "-") {
+        std::fwrite(calendar.Text.data(), 1, calendar.Text.size(), stdout);
+    } else {
+        WriteFileAtomic(fileName, calendar.Text);
+        std::printf("%d birthdays written to %s\n", calendar.Events, fileName.c_str());
+    }
+    return 0;
+}
+
+// The errors of a whole run: a file that cannot be read or written, no memory.
+int Guarded(int (*run)(const std::string&, bool), const std::string& fileName, bool flag) {
+    int status = 1;
+    try {
+        status = run(fileName, flag);
+    } catch (const TFileError& e) {
+        Error(e.what());
+    } catch (const std::bad_alloc&) {
+        Error("out of memory");
+    } catch (const std::exception& e) {
+        Error(e.what());
+    }
+    // A full disk or a closed pipe must not pass as success.
+    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? status : 1;
+}
+
+} // namespace
+
+int ImportVCardFile(const std::string& fileName, bool dryRun) {
+    return Guarded(Import, fileName, dryRun);
+}
+
+int ExportICalendarFile(const std::string& fileName) {
+    return Guarded([](const std::string& name, bool) { return Export(name); }, fileName, false);
+}
