@@ -4,6 +4,7 @@
 #include "dialogs/BirthdayList.h"
 #include "dialogs/addbd.h"
 #include "model/DatabaseClass.h"
+#include "model/VCardReader.h"
 #include "platform/FileChooser.h"
 #include "platform/Prompts.h"
 #include "ui_EditBday2.h"
@@ -38,6 +39,10 @@ QString SaveChangesQuestion(const TTovanDatabase& database) {
 QString TEditBirthdays2::FileFilter() {
     // "*" is every file here; "*.*" would hide the names without a dot.
     return QStringLiteral("Tovan Database (*.tvd);;All files (*)");
+}
+
+QString TEditBirthdays2::OpenFileFilter() {
+    return QStringLiteral("Tovan Database (*.tvd);;vCard contacts (*.vcf *.vcard);;All files (*)");
 }
 
 QString TEditBirthdays2::ShortenPath(const QString& fileName) {
@@ -134,8 +139,9 @@ void TEditBirthdays2::ShowEntry(TSide& side) {
 void TEditBirthdays2::RefreshButtons(TSide& side) {
     const QListWidgetItem* current = side.List->currentItem();
     const bool enabled = side.List->count() > 0 && current != nullptr && current->isSelected();
-    side.Remove->setEnabled(enabled);
-    side.Change->setEnabled(enabled);
+    const bool editable = &side == &FSide1 || !FSecondIsImport;
+    side.Remove->setEnabled(enabled && editable);
+    side.Change->setEnabled(enabled && editable);
     if (!enabled)
         side.Detail->clear();
 }
@@ -251,17 +257,17 @@ void TEditBirthdays2::Remove1Click() {
 }
 
 void TEditBirthdays2::Add2Click() {
-    if (FDatabase2 && AddOn(FSide2))
+    if (FDatabase2 && !FSecondIsImport && AddOn(FSide2))
         MarkSecondChanged();
 }
 
 void TEditBirthdays2::Change2Click() {
-    if (FDatabase2 && ChangeOn(FSide2))
+    if (FDatabase2 && !FSecondIsImport && ChangeOn(FSide2))
         MarkSecondChanged();
 }
 
 void TEditBirthdays2::Remove2Click() {
-    if (FDatabase2 && RemoveOn(FSide2))
+    if (FDatabase2 && !FSecondIsImport && RemoveOn(FSide2))
         MarkSecondChanged();
 }
 
@@ -283,9 +289,11 @@ void TEditBirthdays2::OpenButClick() {
         return;
     }
     // A name that does not exist yet opens as a new, empty database under that name.
-    const QString fileName = FFiles.OpenOrNewFileName(this, QString(), FileFilter());
+    const QString fileName = FFiles.OpenOrNewFileName(this, QString(), OpenFileFilter());
     RestoreProgramDir();
-    if (!fileName.isEmpty()) {
+    if (IsVCardFileName(fileName.toStdString())) {
+        OpenImport(fileName);
+    } else if (!fileName.isEmpty()) {
         auto database = std::make_unique<TTovanDatabase>();
         database->SetFileName(fileName.toStdString());
         try {
@@ -320,6 +328,54 @@ void TEditBirthdays2::NewDatabaseButClick() {
     EnterTwoDatabaseMode();
 }
 
+void TEditBirthdays2::OpenImport(const QString& fileName) {
+    TVCardContents contents;
+    try {
+        contents = ReadVCardFile(fileName.toStdString());
+    } catch (const TFileError& error) {
+        FPrompts.Error(this, QString::fromStdString(error.what()));
+        return;
+    }
+    auto database = std::make_unique<TTovanDatabase>();
+    database->SetFileName(fileName.toStdString());
+    int leftOut = 0;
+    for (const TTovane& entry : contents.Birthdays)
+        if (!database->AddBirthday(entry.Name, entry.Day, entry.Month, entry.Year))
+            ++leftOut;
+    FDatabase2 = std::move(database);
+    FSecondIsImport = true;
+    EnterTwoDatabaseMode();
+    const QString file = fileName.mid(fileName.lastIndexOf(QLatin1Char('/')) + 1);
+    setWindowTitle(QStringLiteral("Advanced Birthday Control - import from %1 (read-only)")
+                       .arg(QString::fromStdString(
+                           ControlCharactersVisible(CutWithEllipsis(file.toStdString(), 40)))));
+    FUi->SecLabel->setText(QStringLiteral("Import: ") + ShortenPath(fileName));
+    for (QPushButton* button : {FUi->Add2, FUi->Add1to2})
+        button->setEnabled(false);
+
+    // Cards without a birthday are the rule in an address book; only the rest is worth a word.
+    if (contents.Refused.empty() && leftOut == 0 && !contents.Birthdays.empty())
+        return;
+    QStringList lines{QStringLiteral("%1 birthdays found in %2 contacts, %3 without a birthday.")
+                          .arg(contents.Birthdays.size())
+                          .arg(contents.Cards)
+                          .arg(contents.WithoutBirthday)};
+    if (leftOut > 0)
+        lines << NotCopiedText(leftOut);
+    constexpr std::size_t kListed = 10;
+    if (!contents.Refused.empty())
+        lines << QStringLiteral("%1 contacts were refused:").arg(contents.Refused.size());
+    for (std::size_t i = 0; i < contents.Refused.size() && i < kListed; ++i) {
+        const TVCardRefusal& refusal = contents.Refused[i];
+        const std::string name = ControlCharactersVisible(CutWithEllipsis(refusal.Name, 40));
+        lines << QString::fromStdString(
+            (name.empty() ? "card " + std::to_string(refusal.Card) : name) + ": " + refusal.Reason);
+    }
+    if (contents.Refused.size() > kListed)
+        lines << QStringLiteral("...");
+    FPrompts.Notice(this, lines.join(QLatin1Char('\n')));
+}
+
 void TEditBirthdays2::EnterTwoDatabaseMode() {
     resize(kTwoDatabaseWidth, height());
     for (QWidget* widget : SecondSide())
@@ -349,6 +405,10 @@ void TEditBirthdays2::LeaveTwoDatabaseMode() {
     FUi->OpenBut->setText(QStringLiteral("Open &2nd"));
     FSecondOpen = false;
     FSecondChanged = false;
+    FSecondIsImport = false;
+    setWindowTitle(QStringLiteral("Advanced Birthday Control"));
+    for (QPushButton* button : {FUi->Add2, FUi->Add1to2})
+        button->setEnabled(true);
     // The hidden side must leave the layout's minimum before the window can be narrowed.
     layout()->activate();
     resize(kOneDatabaseWidth, height());
@@ -387,7 +447,7 @@ void TEditBirthdays2::Save2ButClick() {
 }
 
 void TEditBirthdays2::Add1to2Click() {
-    if (!FDatabase2)
+    if (!FDatabase2 || FSecondIsImport)
         return;
     int notAdded = 0;
     for (int row : SelectedRows(FSide1)) {

@@ -49,13 +49,18 @@ public:
     const TTovanDatabase* Database2() const { return FDatabase2.get(); }
     bool SecondOpen() const { return FSecondOpen; }
     bool SecondChanged() const { return FSecondChanged; }
+    // The second side shows the birthdays of an address book file: they can be copied to the
+    // primary side, but neither edited nor saved.
+    bool SecondIsImport() const { return FSecondIsImport; }
 
     // A file name cut to about 23 characters for the path labels: the start of its folder,
     // ".../" and the whole file part.
     static QString ShortenPath(const QString& fileName);
 
-    // The filter of both file dialogs.
+    // The filter of the Save dialog of Create New.
     static QString FileFilter();
+    // The filter of the Open dialog of Open 2nd: databases, then address books.
+    static QString OpenFileFilter();
 
 public Q_SLOTS:
     void TovanListBox1Click();
@@ -102,6 +107,8 @@ private:
     bool RemoveOn(TSide& side);
 
     void EnterTwoDatabaseMode();
+    // Opens the birthdays of a vCard file as a second side that is only copied from.
+    void OpenImport(const QString& fileName);
     void LeaveTwoDatabaseMode();
     void CloseSecond();
     void MarkSecondChanged();
@@ -121,4 +128,5 @@ private:
     TSide FSide2;
     bool FSecondOpen = false;
     bool FSecondChanged = false;
+    bool FSecondIsImport = false;
 };

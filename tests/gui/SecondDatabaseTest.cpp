@@ -2,6 +2,8 @@
 
 #include "BirthdayListHelpers.h"
 #include "TempDir.h"
+#include "TestData.h"
+#include "config/TextFile.h"
 #include "dialogs/addbd.h"
 #include "model/DatabaseClass.h"
 #include "support/FakePlatform.h"
@@ -144,7 +146,9 @@ TEST_F(SecondDatabaseTest, OpenShowsTheSecondFileBesideTheFirst) {
     // The chooser also takes a name that does not exist yet.
     EXPECT_EQ(Fake.Files.Asked[0].Kind, "open or new");
     EXPECT_EQ(Fake.Files.Asked[0].Caption, "");
-    EXPECT_EQ(Fake.Files.Asked[0].Filter, "Tovan Database (*.tvd);;All files (*)");
+    // Databases first and chosen, then address books.
+    EXPECT_EQ(Fake.Files.Asked[0].Filter,
+              "Tovan Database (*.tvd);;vCard contacts (*.vcf *.vcard);;All files (*)");
     EXPECT_EQ(CurrentDir(), Home.Path());
 
     EXPECT_EQ(Rows(List(2)), (QStringList{"Bert", "zoe"}));
@@ -593,6 +597,88 @@ TEST_F(SecondDatabaseTest, TheMainFileOpenedAsSecondEndsWithThePrimarySide) {
     Dialog->CommitTo(Main);
     Main.SaveToFile();
     EXPECT_EQ(Home.Read("tovan.tvd"), kHeader + "2;2;Bert\r\n3;3;Carl\r\n");
+}
+
+// An address book opens as a second side that is only copied from.
+TEST_F(SecondDatabaseTest, AVCardFileOpensAsAReadOnlyImport) {
+    Main.AddBirthday("Anna Svensson", 25, 2, 1980);
+    const std::string file = std::string(kTestDataDir) + "/contacts-web-3.0.vcf";
+    const std::string bytes = ReadFileBytes(file);
+    Open();
+    Fake.Files.Answers << QString::fromStdString(file);
+    Dialog->OpenButClick();
+    ExpectTwoDatabaseMode();
+    ASSERT_TRUE(Dialog->SecondIsImport());
+    EXPECT_TRUE(Fake.Prompts.Texts().isEmpty()) << Fake.Prompts.Texts().join('|').toStdString();
+    EXPECT_EQ(Dialog->windowTitle(),
+              "Advanced Birthday Control - import from contacts-web-3.0.vcf (read-only)");
+    EXPECT_TRUE(Find<QLabel>("SecLabel")->text().startsWith("Import: "));
+    EXPECT_TRUE(Find<QLabel>("SecLabel")->text().endsWith("/contacts-web-3.0.vcf"));
+    EXPECT_EQ(Rows(List(2)), (QStringList{"Anna Svensson", "Bert", "Carl Placeholder",
+                                          "Maximilian Alexander von Hohenzollern-Sigmaringen und "
+                                          "noch weitere Vornamen",
+                                          "O'Brien, Siobhan", "Yuki Tanaka"}));
+
+    // Nothing edits or saves it; its rows show their details and copy over.
+    Select(2, {0, 1, 2, 3, 4, 5});
+    EXPECT_EQ(Find<QLabel>("TovaneLabel2")->toolTip(), "Yuki Tanaka, 24-12");
+    for (const char* name : {"Add2", "Change2", "Remove2", "Add1to2", "Save2But"})
+        EXPECT_FALSE(Button(name)->isEnabled()) << name;
+    EXPECT_TRUE(Button("Add2to1")->isEnabled());
+    Select(1, {0});
+    Dialog->Add1to2Click();
+    Dialog->Remove2Click();
+    EXPECT_EQ(Dialog->Database2()->Count(), 6);
+    EXPECT_FALSE(Dialog->SecondChanged());
+
+    Select(2, {0, 1, 2, 3, 4, 5});
+    QTest::mouseClick(Button("Add2to1"), Qt::LeftButton);
+    EXPECT_EQ(Fake.Prompts.Texts(),
+              QStringList{"5 birthdays added, 1 birthdays already existed and were skipped"});
+    EXPECT_EQ(Dialog->Database1()->Count(), 9);
+    EXPECT_TRUE(Dialog->Database1()->HasBirthday("Bert", 7, 2, 0));
+    EXPECT_TRUE(Dialog->Database1()->HasBirthday("O'Brien, Siobhan", 4, 6, 1990));
+
+    // Closing asks nothing and leaves the file as it was.
+    Fake.Prompts.Asked.clear();
+    QTest::mouseClick(Button("OpenBut"), Qt::LeftButton);
+    ExpectOneDatabaseMode();
+    EXPECT_TRUE(Fake.Prompts.Texts().isEmpty());
+    EXPECT_EQ(Dialog->windowTitle(), "Advanced Birthday Control");
+    EXPECT_EQ(ReadFileBytes(file), bytes);
+
+    // A database opened after it is editable again.
+    OpenSecond("other.tvd", "1;1;Bert\r\n");
+    EXPECT_FALSE(Dialog->SecondIsImport());
+    EXPECT_TRUE(Button("Add2")->isEnabled());
+    EXPECT_TRUE(Button("Add1to2")->isEnabled());
+    Select(2, {0});
+    EXPECT_TRUE(Button("Remove2")->isEnabled());
+}
+
+TEST_F(SecondDatabaseTest, AnImportSaysWhatItRefused) {
+    Open();
+    Fake.Files.Answers << QString::fromStdString(std::string(kTestDataDir) + "/contacts-broken.vcf")
+                       << QString::fromStdString(Home.File("missing.vcf"));
+    Dialog->OpenButClick();
+    ASSERT_TRUE(Dialog->SecondIsImport());
+    EXPECT_EQ(Rows(List(2)), (QStringList{"Good After", "Good Before"}));
+    ASSERT_EQ(Fake.Prompts.Texts().size(), 1);
+    const QStringList lines = Fake.Prompts.Texts()[0].split('\n');
+    EXPECT_EQ(lines.value(0), "2 birthdays found in 12 contacts, 0 without a birthday.");
+    EXPECT_EQ(lines.value(1), "10 contacts were refused:");
+    EXPECT_EQ(lines.value(2), "February Thirty: birthday \"1980-02-30\" is not a real date");
+    EXPECT_EQ(lines.value(7), "Two\uFFFDLines: the name holds a line break or another control "
+                              "character");
+    EXPECT_EQ(lines.value(9), "card 9: no name");
+    EXPECT_EQ(lines.size(), 12);
+
+    QTest::mouseClick(Button("OpenBut"), Qt::LeftButton);
+    Fake.Prompts.Asked.clear();
+    Dialog->OpenButClick();
+    ExpectOneDatabaseMode();
+    ASSERT_EQ(Fake.Prompts.Texts().size(), 1);
+    EXPECT_TRUE(Fake.Prompts.Texts()[0].startsWith("Unable to read "));
 }
 
 } // namespace
