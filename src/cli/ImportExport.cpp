@@ -75,6 +75,10 @@ using TKey = std::tuple<std::string, int, int, int>;
 
 int Import(const std::string& fileName, bool dryRun) {
     const TVCardContents contents = ReadVCardFile(fileName);
+    if (contents.Cards == 0) {
+        Error(fileName + " holds no contact (no BEGIN:VCARD line); nothing was imported");
+        return 1;
+    }
     // The window keeps the database in memory and would write it over the import.
     if (!dryRun && InstanceLockHeld(InstanceLockFiles())) {
         Error("the Tovan window is running; close it and import again (it would overwrite the "
@@ -150,6 +154,12 @@ int Export(const std::string& fileName) {
     const TICalendar calendar = BirthdaysToICalendar(database, UtcStamp(), TOVAN_VERSION);
     for (const TICalendarSkip& skip : calendar.Skipped)
         Error("not exported, " + skip.Reason + ": " + Describe(skip.Entry));
+    std::error_code ec;
+    if (fileName != "-" && std::filesystem::equivalent(fileName, database.GetFileName(), ec)) {
+        Error("the calendar would replace the database " + database.GetFileName() +
+              "; nothing was exported");
+        return 1;
+    }
     if (fileName == "-") {
         std::fwrite(calendar.Text.data(), 1, calendar.Text.size(), stdout);
     } else {

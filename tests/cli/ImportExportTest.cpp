@@ -147,6 +147,7 @@ TEST_F(ImportExportTest, FailuresWriteNothing) {
     } cases[] = {
         {"missing file", kHeader, Output.File("none.vcf"), "Unable to read"},
         {"folder", kHeader, Output.Path(), "Is a directory"},
+        {"no card", kHeader, Fixture("tvd-comments.tvd"), "holds no contact"},
         {"bad database", kHeader + "1;1;A\r\nx;1;B\r\n", Fixture("contacts-web-3.0.vcf"),
          "Error reading database"},
         {"too many", full, Fixture("contacts-phone-2.1.vcf"),
@@ -217,6 +218,13 @@ TEST_F(ImportExportTest, ExportWritesOnlyTheCalendar) {
         return text;
     };
     EXPECT_EQ(withoutStamps(run.Out), withoutStamps(calendar));
+
+    // Neither does an export over the database itself.
+    const std::string database = Home.Read("tovan.tvd");
+    run = Tovan("--export-ics '" + Home.File("tovan.tvd") + "'");
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_NE(run.Err.find("the calendar would replace the database"), std::string::npos);
+    EXPECT_EQ(Home.Read("tovan.tvd"), database);
 
     // An unreadable database gives no calendar at all.
     Home.Write("tovan.tvd", kHeader + "x;1;A\r\n");
