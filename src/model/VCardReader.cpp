@@ -1,6 +1,7 @@
 #include "model/VCardReader.h"
 
 #include <algorithm>
+#include <charconv>
 #include <optional>
 #include <sys/stat.h>
 
@@ -10,9 +11,9 @@
 namespace {
 
 // One property of a card with its line unfolded: "item1.BDAY;VALUE=date:1980-03-25" gives the
-// name "BDAY", the parameters and the raw value.
+// name "bday", the parameters and the raw value.
 struct TProperty {
-    std::string Name; // upper case, group prefix removed
+    std::string Name; // lower case, group prefix removed
     std::string Params;
     std::string Value;
 };
@@ -27,14 +28,6 @@ std::string_view Trim(std::string_view text) {
     while (!text.empty() && IsBlank(text.back()))
         text.remove_suffix(1);
     return text;
-}
-
-std::string AsciiUpper(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return out;
 }
 
 // The physical lines of the file: CR LF, a lone LF and a lone CR each end one.
@@ -72,13 +65,13 @@ std::size_t FindUnquoted(std::string_view text, char c) {
     return std::string_view::npos;
 }
 
-// The parameters as upper-case "KEY=VALUE" items; a 2.1 bare item ("QUOTED-PRINTABLE") stays
+// The parameters as upper-case "KEY=VALUE" items; a 2.1 bare item ("quoted-printable") stays
 // as it is.
 std::vector<std::string> ParamItems(std::string_view params) {
     std::vector<std::string> items;
     while (!params.empty()) {
         const std::size_t end = std::min(FindUnquoted(params, ';'), params.size());
-        std::string item = AsciiUpper(Trim(params.substr(0, end)));
+        std::string item = AsciiLower(Trim(params.substr(0, end)));
         std::erase(item, '"');
         if (!item.empty())
             items.push_back(std::move(item));
@@ -87,7 +80,7 @@ std::vector<std::string> ParamItems(std::string_view params) {
     return items;
 }
 
-// The value of parameter `key` ("CHARSET"), or the empty text.
+// The value of parameter `key` ("charset"), or the empty text.
 std::string ParamValue(std::string_view params, std::string_view key) {
     for (const std::string& item : ParamItems(params))
         if (item.size() > key.size() && item.compare(0, key.size(), key) == 0 &&
@@ -98,9 +91,48 @@ std::string ParamValue(std::string_view params, std::string_view key) {
 
 bool IsQuotedPrintable(std::string_view params) {
     for (const std::string& item : ParamItems(params))
-        if (item == "QUOTED-PRINTABLE" || item == "ENCODING=QUOTED-PRINTABLE")
+        if (item == "quoted-printable" || item == "encoding=quoted-printable")
             return true;
     return false;
+}
+
+// Some phones write names with non-ASCII letters in base64.
+bool IsBase64(std::string_view params) {
+    for (const std::string& item : ParamItems(params))
+        if (item == "base64" || item == "encoding=base64" || item == "encoding=b")
+            return true;
+    return false;
+}
+
+// Stops at the first character outside the alphabet ("=" padding included); blanks are skipped.
+std::string DecodeBase64(std::string_view value) {
+    std::string out;
+    unsigned bits = 0;
+    int count = 0;
+    for (const char c : value) {
+        int digit;
+        if (c >= 'A' && c <= 'Z')
+            digit = c - 'A';
+        else if (c >= 'a' && c <= 'z')
+            digit = c - 'a' + 26;
+        else if (c >= '0' && c <= '9')
+            digit = c - '0' + 52;
+        else if (c == '+')
+            digit = 62;
+        else if (c == '/')
+            digit = 63;
+        else if (IsBlank(c))
+            continue;
+        else
+            break;
+        bits = (bits << 6) | static_cast<unsigned>(digit);
+        count += 6;
+        if (count >= 8) {
+            count -= 8;
+            out += static_cast<char>((bits >> count) & 0xFF);
+        }
+    }
+    return out;
 }
 
 // Splits "item1.FN;CHARSET=UTF-8" from its value; false when the line has no ":".
@@ -113,7 +145,7 @@ bool SplitProperty(std::string_view line, TProperty& property) {
     std::string_view name = head.substr(0, semicolon);
     if (const auto dot = name.rfind('.'); dot != std::string_view::npos)
         name.remove_prefix(dot + 1);
-    property.Name = AsciiUpper(Trim(name));
+    property.Name = AsciiLower(Trim(name));
     property.Params.assign(head.substr(std::min(semicolon + 1, head.size())));
     property.Value.assign(line.substr(colon + 1));
     return true;
@@ -142,23 +174,15 @@ bool TakeProperty(TLineReader& lines, TProperty& property) {
     return folded ? SplitProperty(line, property) : split;
 }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
 std::string DecodeQuotedPrintable(std::string_view value) {
     std::string out;
     out.reserve(value.size());
     for (std::size_t i = 0; i < value.size(); ++i) {
-        if (value[i] == '=' && i + 2 < value.size() && HexDigit(value[i + 1]) >= 0 &&
-            HexDigit(value[i + 2]) >= 0) {
-            out += static_cast<char>(HexDigit(value[i + 1]) * 16 + HexDigit(value[i + 2]));
+        unsigned byte = 0;
+        const char* hex = value.data() + i + 1;
+        if (value[i] == '=' && i + 2 < value.size() &&
+            std::from_chars(hex, hex + 2, byte, 16).ptr == hex + 2) {
+            out += static_cast<char>(byte);
             i += 2;
         } else {
             out += value[i];
@@ -173,10 +197,10 @@ std::optional<std::string> DecodeCharset(const std::string& bytes, const std::st
                                    [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     if (ascii)
         return bytes;
-    if (charset == "ISO-8859-1" || charset == "LATIN1" || charset == "WINDOWS-1252" ||
-        charset == "CP1252" || charset == "US-ASCII")
+    if (charset == "iso-8859-1" || charset == "latin1" || charset == "windows-1252" ||
+        charset == "cp1252" || charset == "us-ascii")
         return Windows1252ToUtf8(bytes);
-    if (charset.empty() || charset == "UTF-8" || charset == "UTF8")
+    if (charset.empty() || charset == "utf-8" || charset == "utf8")
         // Unmarked text in another encoding than UTF-8 is most likely that of a Windows phone.
         return IsValidUtf8(bytes) ? bytes : Windows1252ToUtf8(bytes);
     return std::nullopt;
@@ -303,9 +327,11 @@ struct TCard {
 
 // The text of a name property, decoded; empty with `problem` set when it cannot be read.
 std::string DecodeName(const TProperty& property, bool structured, std::string& problem) {
-    const std::string raw =
-        IsQuotedPrintable(property.Params) ? DecodeQuotedPrintable(property.Value) : property.Value;
-    const std::string charset = ParamValue(property.Params, "CHARSET");
+    const std::string raw = IsQuotedPrintable(property.Params)
+                                ? DecodeQuotedPrintable(property.Value)
+                            : IsBase64(property.Params) ? DecodeBase64(property.Value)
+                                                        : property.Value;
+    const std::string charset = ParamValue(property.Params, "charset");
     const std::optional<std::string> text = DecodeCharset(raw, charset);
     if (!text) {
         problem = "character set " + charset + " is not supported";
@@ -365,8 +391,8 @@ TVCardContents ReadVCards(std::string_view bytes) {
     while (!lines.AtEnd()) {
         if (!TakeProperty(lines, property))
             continue;
-        const std::string value = AsciiUpper(Trim(property.Value));
-        if (property.Name == "BEGIN" && value == "VCARD") {
+        const std::string value = AsciiLower(Trim(property.Value));
+        if (property.Name == "begin" && value == "vcard") {
             // A card begun inside another one means the first lost its end.
             if (card)
                 unfinished();
@@ -375,16 +401,16 @@ TVCardContents ReadVCards(std::string_view bytes) {
         }
         if (!card)
             continue;
-        if (property.Name == "END" && value == "VCARD") {
+        if (property.Name == "end" && value == "vcard") {
             FinishCard(*card, out);
             card.reset();
-        } else if (property.Name == "FN" && !card->FormattedName) {
+        } else if (property.Name == "fn" && !card->FormattedName) {
             card->FormattedName = DecodeName(property, false, card->Problem);
-        } else if (property.Name == "N" && !card->NameParts) {
+        } else if (property.Name == "n" && !card->NameParts) {
             card->NameParts = DecodeName(property, true, card->Problem);
-        } else if (property.Name == "BDAY" && !card->HasBirthday) {
+        } else if (property.Name == "bday" && !card->HasBirthday) {
             card->HasBirthday = true;
-            card->BirthdayIsText = ParamValue(property.Params, "VALUE") == "TEXT";
+            card->BirthdayIsText = ParamValue(property.Params, "value") == "text";
             card->Birthday = property.Value;
         }
     }

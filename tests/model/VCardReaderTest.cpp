@@ -171,6 +171,8 @@ TEST(VCardReader, DecodesNamesAsAddressBooksWriteThem) {
         {"FN;ENCODING=QUOTED-PRINTABLE;CHARSET=UTF-8:=C3=89mile\r\n", "Émile"},
         {"FN;QUOTED-PRINTABLE:Soft=\r\nbreak\r\n", "Softbreak"},
         {"FN;ENCODING=QUOTED-PRINTABLE:a=3Db =XY\r\n", "a=b =XY"},
+        {"FN;CHARSET=UTF-8;ENCODING=BASE64:SsO8cmdlbg==\r\n", "Jürgen"},
+        {"N;ENCODING=b;CHARSET=ISO-8859-1:TfxsbGVyO0r8cmdlbg==\r\n", "Jürgen Müller"},
         {"FN;CHARSET=ISO-8859-1:Ren\xe9\x65\r\n", "Renée"},
         {"FN;CHARSET=WINDOWS-1252:\x80uro\r\n", "€uro"},
         {"FN;CHARSET=UTF-8:Zo\xeb\r\n", "Zoë"}, // marked UTF-8 but is not: Windows-1252
