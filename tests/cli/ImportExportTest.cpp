@@ -235,7 +235,8 @@ TEST_F(ImportExportTest, ExportWritesOnlyTheCalendar) {
 
 TEST_F(ImportExportTest, OptionsGoOneAtATime) {
     for (const char* args : {"--import", "--export-ics", "--dry-run", "--print --import a.vcf",
-                             "--import a.vcf --export-ics b.ics", "--export-ics b.ics --dry-run"}) {
+                             "--import a.vcf --export-ics b.ics", "--export-ics b.ics --dry-run",
+                             "--import a.vcf --color always", "--format json --export-ics -"}) {
         SCOPED_TRACE(args);
         const TRun run = Tovan(args);
         EXPECT_EQ(run.Status, 2);
