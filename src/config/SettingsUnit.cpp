@@ -1,6 +1,7 @@
 #include "config/SettingsUnit.h"
 
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 #include <variant>
@@ -19,14 +20,28 @@ using TTextField = std::string& (*)(TSettings&);
 using TNumberField = int& (*)(TSettings&);
 using TByteField = std::uint8_t& (*)(TSettings&);
 using TBoolField = bool& (*)(TSettings&);
+using TLeapDayField = TLeapDay& (*)(TSettings&);
 // A text shown in a line of the window: read and written without control characters.
 struct TTitleField {
     TTextField Text;
 };
-using TField = std::variant<TTextField, TTitleField, TNumberField, TByteField, TBoolField>;
+using TField =
+    std::variant<TTextField, TTitleField, TNumberField, TByteField, TBoolField, TLeapDayField>;
 
 constexpr TTitleField AsTitle(TTextField field) {
     return {field};
+}
+
+// A number that names no choice keeps the birthdays where they are.
+TLeapDay LeapDayFromNumber(int number) {
+    switch (number) {
+    case static_cast<int>(TLeapDay::February28):
+        return TLeapDay::February28;
+    case static_cast<int>(TLeapDay::March1):
+        return TLeapDay::March1;
+    default:
+        return TLeapDay::Keep;
+    }
 }
 
 #define FIELD(member) +[](TSettings& s) -> decltype(auto) { return (s.member); }
@@ -55,9 +70,13 @@ struct TKey {
     TDefault Default;
     TField Field;
     bool WriteBackOnLoad = false; // written back to the file as soon as it is read
+    // Written only when not at its default, so that a file saved with the defaults stays as
+    // the program wrote it before the key existed.
+    bool OmitDefault = false;
 };
 
 constexpr bool kWriteBack = true;
+constexpr bool kOmitDefault = true;
 
 // Every setting, in the order in which the file is read and written. Countdown 3 starts hidden
 // when the file does not say otherwise.
@@ -136,6 +155,7 @@ constexpr TKey kKeys[] = {
 
     {"look", "forward", Value(7), FIELD(LookForward)},
     {"look", "back", Value(1), FIELD(LookBack)},
+    {"look", "leap day", Value(0), FIELD(LeapDay), !kWriteBack, kOmitDefault},
 
     {"sound", "enabled", Value(0), FIELD(SoundEnabled)},
     {"sound", "file", Value(""), FIELD(SoundFile)},
@@ -176,6 +196,22 @@ void LoadKey(const TIniFile& ini, const TKey& key, int year, TSettings& settings
             ini.ReadInteger(key.Section, key.Name, DefaultNumber(def, year)));
     else if (const auto* flag = std::get_if<TBoolField>(&key.Field))
         (*flag)(settings) = ini.ReadBool(key.Section, key.Name, DefaultNumber(def, year) != 0);
+    else if (const auto* leap = std::get_if<TLeapDayField>(&key.Field))
+        (*leap)(settings) =
+            LeapDayFromNumber(ini.ReadInteger(key.Section, key.Name, DefaultNumber(def, year)));
+}
+
+// The value of a number or Boolean key as it is written; nullopt for a text.
+std::optional<int> WrittenNumber(const TKey& key, TSettings& settings) {
+    if (const auto* number = std::get_if<TNumberField>(&key.Field))
+        return (*number)(settings);
+    if (const auto* byte = std::get_if<TByteField>(&key.Field))
+        return (*byte)(settings);
+    if (const auto* flag = std::get_if<TBoolField>(&key.Field))
+        return (*flag)(settings) ? 1 : 0;
+    if (const auto* leap = std::get_if<TLeapDayField>(&key.Field))
+        return static_cast<int>((*leap)(settings));
+    return std::nullopt;
 }
 
 // The reader drops the blanks around a value and one pair of enclosing quotes; a text that
@@ -192,6 +228,8 @@ std::string QuotedIfNeeded(const std::string& text) {
 }
 
 void SaveKey(TIniFile& ini, const TKey& key, TSettings& settings) {
+    if (key.OmitDefault && WrittenNumber(key, settings) == key.Default.Number)
+        return;
     if (const auto* text = std::get_if<TTextField>(&key.Field))
         ini.WriteString(key.Section, key.Name, QuotedIfNeeded((*text)(settings)));
     else if (const auto* title = std::get_if<TTitleField>(&key.Field))
@@ -203,6 +241,8 @@ void SaveKey(TIniFile& ini, const TKey& key, TSettings& settings) {
         ini.WriteInteger(key.Section, key.Name, (*byte)(settings));
     else if (const auto* flag = std::get_if<TBoolField>(&key.Field))
         ini.WriteBool(key.Section, key.Name, (*flag)(settings));
+    else if (const auto* leap = std::get_if<TLeapDayField>(&key.Field))
+        ini.WriteInteger(key.Section, key.Name, static_cast<int>((*leap)(settings)));
 }
 
 // Reads the older settings file the way it was written: marker lines introduce groups, a

@@ -69,6 +69,9 @@ struct TSettings {
     TColor CustomColor = 0;
     std::string DatabaseFile;
     std::string Language;
+    // Later additions; the file holds them only when they differ from these defaults, which
+    // an object made for the older format's import keeps as well.
+    TLeapDay LeapDay = TLeapDay::Keep;
 };
 
 // 0: no settings file; 1: the older format ("!inifile version 2.1"); 3: the current format.

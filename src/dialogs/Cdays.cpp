@@ -176,6 +176,7 @@ void TDays::LoadFromSettings(TSettings& settings) {
     FUi->CAge->setChecked(settings.ShowAge);
     FUi->CMoonShort->setChecked(settings.MoonShort);
     FUi->CDateShort->setChecked(settings.DateShort);
+    FUi->CLeapDay->setCurrentIndex(static_cast<int>(settings.LeapDay));
 
     FUi->CInTraybar->setChecked(settings.SystemTray);
     FUi->CHideBdays->setChecked(settings.HideBirthdays);
@@ -236,6 +237,7 @@ QString TDays::SaveToSettings(TSettings& settings) {
     settings.SoundEnabled = FUi->CPlaySound->isChecked();
     settings.CloseIfNoBirthdays = FUi->cbCloseOnNoBD->isChecked();
     settings.Language = FUi->CBLanguageSelect->currentText().toStdString();
+    settings.LeapDay = static_cast<TLeapDay>(std::max(FUi->CLeapDay->currentIndex(), 0));
     return fault;
 }
 

@@ -27,6 +27,16 @@ bool IsValidDate(const TDate& date) {
     return ToYmd(date).ok();
 }
 
+bool IsLeapYear(int year) {
+    // The calendar types hold years of 16 bits; beyond them the rule of 4, 100 and 400 repeats.
+    return std::chrono::year{year % 400}.is_leap();
+}
+
+int DaysBetween(const TDate& from, const TDate& to) {
+    return static_cast<int>(
+        (std::chrono::sys_days{ToYmd(to)} - std::chrono::sys_days{ToYmd(from)}).count());
+}
+
 int WeekdayIndex(const TDate& date) {
     return static_cast<int>(std::chrono::weekday{std::chrono::sys_days{ToYmd(date)}}.c_encoding());
 }

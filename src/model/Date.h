@@ -12,8 +12,15 @@ struct TDate {
     friend bool operator==(const TDate&, const TDate&) = default;
 };
 
+// Where a 29 February birthday falls in a year without that day. Keep leaves it on its own day
+// number between 28 February and 1 March, so that it is never today in such a year.
+enum class TLeapDay { Keep = 0, February28 = 1, March1 = 2 };
+
 TDate FromYmd(std::chrono::year_month_day ymd);
 bool IsValidDate(const TDate& date);
+bool IsLeapYear(int year);
+// Days from `from` to `to` (negative when `to` is earlier); both must be valid dates.
+int DaysBetween(const TDate& from, const TDate& to);
 // 0 = Sunday .. 6 = Saturday.
 int WeekdayIndex(const TDate& date);
 // Today's local date from the system clock; only program entry points call it.

@@ -24,7 +24,7 @@ std::string BirthdayToolTip(int count) {
 void AddBirthdayLines(TDisplay& display, const TSettings& settings, const TTeksten& texts,
                       const TTovanDatabase& database, const TDate& today, bool turningAllowed) {
     const std::vector<TSelectedBirthday> selected =
-        SelectBirthdays(database, today.Day, today.Month, settings.LookBack, settings.LookForward);
+        SelectBirthdays(database, today, settings.LookBack, settings.LookForward, settings.LeapDay);
 
     std::vector<TTovanLijst> lines;
     std::vector<const TSelectedBirthday*> shown;

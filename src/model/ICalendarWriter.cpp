@@ -11,10 +11,6 @@ namespace {
 
 constexpr std::size_t kMaxLineOctets = 75;
 
-bool IsLeapYear(int year) {
-    return std::chrono::year{year}.is_leap();
-}
-
 std::string DateValue(const TDate& date) {
     char text[16];
     std::snprintf(text, sizeof text, "%04d%02d%02d", date.Year, date.Month, date.Day);

@@ -4,6 +4,7 @@
 #include <array>
 #include <climits>
 #include <cstdint>
+#include <iterator>
 #include <map>
 
 #include "config/TaalUnit.h"
@@ -13,6 +14,7 @@
 namespace {
 
 constexpr int kDaysInTable = 366;
+constexpr int kFebruary29 = 60; // its day number in the table
 
 std::size_t Width(int width) {
     return static_cast<std::size_t>(std::max(width, 0));
@@ -60,8 +62,14 @@ std::optional<std::int64_t> TTovanLijst::Age(int currentYear) const {
 
 std::vector<TSelectedBirthday> SelectBirthdays(const TTovanDatabase& database, int todayDay,
                                                int todayMonth, int back, int forward) {
+    return SelectBirthdays(database, TDate{0, todayMonth, todayDay}, back, forward, TLeapDay::Keep);
+}
+
+std::vector<TSelectedBirthday> SelectBirthdays(const TTovanDatabase& database,
+                                               const TDate& todayDate, int back, int forward,
+                                               TLeapDay leapDay) {
     std::vector<TSelectedBirthday> result;
-    const std::int64_t today = TTovanDatabase::DayOfYear(todayDay, todayMonth);
+    const std::int64_t today = TTovanDatabase::DayOfYear(todayDate.Day, todayDate.Month);
     const std::int64_t first = today - back;
     const std::int64_t last = today + forward;
     if (last < first)
@@ -74,6 +82,8 @@ std::vector<TSelectedBirthday> SelectBirthdays(const TTovanDatabase& database, i
     std::array<std::vector<int>, kDaysInTable + 1> table;
     std::map<std::int64_t, std::vector<int>> before;
     std::map<std::int64_t, std::vector<int>> after;
+    // Birthdays of 29 February, held apart when they move in years without that day.
+    std::vector<int> leapDays;
     std::string name;
     int day = 0;
     int month = 0;
@@ -81,7 +91,9 @@ std::vector<TSelectedBirthday> SelectBirthdays(const TTovanDatabase& database, i
     for (int i = 0; i < database.Count(); ++i) {
         database.GetBirthday(i, name, day, month, year);
         const int d = TTovanDatabase::EntryDayOfYear(day, month);
-        if (d >= 1 && d <= kDaysInTable)
+        if (leapDay != TLeapDay::Keep && day == 29 && month == 1)
+            leapDays.push_back(i);
+        else if (d >= 1 && d <= kDaysInTable)
             table[static_cast<std::size_t>(d)].push_back(i);
         else if (d < 1)
             before[static_cast<std::int64_t>(d) - kDaysInTable].push_back(i);
@@ -111,9 +123,24 @@ std::vector<TSelectedBirthday> SelectBirthdays(const TTovanDatabase& database, i
     emitOutside(before);
     const std::int64_t walkFirst = std::max<std::int64_t>(first, 1 - kDaysInTable);
     const std::int64_t walkLast = std::min<std::int64_t>(last, 2 * kDaysInTable);
+    const int leapTarget = leapDay == TLeapDay::February28 ? kFebruary29 - 1 : kFebruary29 + 1;
+    std::vector<int> merged;
     for (std::int64_t k = walkFirst; k <= walkLast; ++k) {
         const std::int64_t d = k < 1 ? k + kDaysInTable : (k > kDaysInTable ? k - kDaysInTable : k);
-        emit(k, table[static_cast<std::size_t>(d)]);
+        const std::vector<int>& onDay = table[static_cast<std::size_t>(d)];
+        if (!leapDays.empty()) {
+            const int offset = k < 1 ? -1 : (k > kDaysInTable ? 1 : 0);
+            const int leapDayNumber =
+                IsLeapYear(todayDate.Year + offset) ? kFebruary29 : leapTarget;
+            if (d == leapDayNumber) {
+                merged.clear();
+                std::merge(onDay.begin(), onDay.end(), leapDays.begin(), leapDays.end(),
+                           std::back_inserter(merged));
+                emit(k, merged);
+                continue;
+            }
+        }
+        emit(k, onDay);
     }
     emitOutside(after);
     return result;

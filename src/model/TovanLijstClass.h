@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "model/Date.h"
+
 class TTeksten;
 class TTovanDatabase;
 
@@ -47,6 +49,11 @@ struct TSelectedBirthday {
 
 // The birthdays from `back` day numbers before today to `forward` after it, in date order and,
 // on one day, in database order. Linear in the database's size and the window's length.
+// In a calendar year without 29 February, `leapDay` puts the birthdays of that day on the day
+// number of 28 February or 1 March, among that day's birthdays in database order.
+std::vector<TSelectedBirthday> SelectBirthdays(const TTovanDatabase& database, const TDate& today,
+                                               int back, int forward, TLeapDay leapDay);
+// The same with the 29 February birthdays kept on their own day number, which needs no year.
 std::vector<TSelectedBirthday> SelectBirthdays(const TTovanDatabase& database, int todayDay,
                                                int todayMonth, int back, int forward);
 

@@ -297,6 +297,34 @@ TEST_F(PrintTest, PrintsTheWindowsLinesAndWritesNothing) {
     EXPECT_EQ(Snapshot(Home), before);
 }
 
+// The print reads the day chosen for 29 February birthdays from the settings, as the window does.
+TEST(PrintLeapDayTest, FollowsTheChosenDayForLeapDayBirthdays) {
+    struct TCase {
+        const char* Choice;
+        const char* Date;
+        const char* Out;
+    } const cases[] = {
+        {"", "2027-02-28", ""},
+        {"", "2027-03-01", ""},
+        {"leap day=1\r\n", "2027-02-28", "29 February Leap 37 years\n"},
+        {"leap day=1\r\n", "2027-03-01", ""},
+        {"leap day=2\r\n", "2027-02-28", ""},
+        {"leap day=2\r\n", "2027-03-01", "29 February Leap 37 years\n"},
+        {"leap day=2\r\n", "2028-02-29", "29 February Leap 38 years\n"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.Choice) + c.Date);
+        TTempDir home;
+        home.Write("tovan.tvd", "2;29;Leap;1990\r\n");
+        home.Write("tovan.ini", std::string("[visible]\r\ndate=0\r\nmoon=0\r\ncounter1=0\r\n"
+                                            "counter2=0\r\n[look]\r\nforward=0\r\nback=0\r\n") +
+                                    c.Choice);
+        const TRun run = RunTovan(home.Path(), std::string("--print --date ") + c.Date);
+        EXPECT_EQ(run.Status, 0) << run.Err;
+        EXPECT_EQ(run.Out, c.Out);
+    }
+}
+
 TEST_F(PrintTest, MissingFolderPrintsDefaultsWithoutCreatingIt) {
     const std::string missing = Home.File("not-there");
     const TRun run = RunTovan(missing, "--print --date=2026-12-06");

@@ -76,6 +76,7 @@ void ExpectSameSettings(const TSettings& a, const TSettings& b) {
     EXPECT_EQ(a.CustomColor, b.CustomColor);
     EXPECT_EQ(a.DatabaseFile, b.DatabaseFile);
     EXPECT_EQ(a.Language, b.Language);
+    EXPECT_EQ(a.LeapDay, b.LeapDay);
 }
 
 // The defaults of every key, written out by hand, for loading in `year`.
@@ -329,6 +330,47 @@ TEST_F(SettingsUnitTest, SaveOfDefaultsWritesTheKeyTable) {
     for (const char* piece : pieces)
         EXPECT_NE(text.find(piece), std::string::npos) << piece;
     EXPECT_TRUE(text.ends_with("[sound]\r\nenabled=0\r\nfile=\r\n"));
+}
+
+// Keys added after the format was fixed read like the others, but a save writes them only
+// when they differ from their defaults: a file saved with the defaults stays as it was.
+TEST_F(SettingsUnitTest, LaterKeysAreWrittenOnlyAwayFromTheirDefaults) {
+    struct TCase {
+        const char* Value;
+        TLeapDay Loaded;
+    } const cases[] = {
+        {"0", TLeapDay::Keep},     {"1", TLeapDay::February28}, {"2", TLeapDay::March1},
+        {"0x2", TLeapDay::March1}, {"3", TLeapDay::Keep},       {"-1", TLeapDay::Keep},
+        {"one", TLeapDay::Keep},   {"", TLeapDay::Keep},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Value);
+        Dir.Write("tovan.ini", std::string("[look]\r\nleap day=") + c.Value + "\r\n");
+        TSettings loaded;
+        LoadSettings(loaded, kToday, File, /*writeBack=*/false);
+        EXPECT_EQ(loaded.LeapDay, c.Loaded);
+    }
+
+    // A file as an earlier save wrote it, hand-made sections included.
+    TSettings settings;
+    LoadSettings(settings, kToday, File, /*writeBack=*/false);
+    settings.LeapDay = TLeapDay::Keep;
+    Dir.Write("tovan.ini", "[mine]\r\nx=1\r\n");
+    SaveSettings(settings, File);
+    const std::string before = Dir.Read("tovan.ini");
+    EXPECT_EQ(before.find("leap"), std::string::npos);
+
+    LoadSettings(settings, kToday, File);
+    SaveSettings(settings, File);
+    EXPECT_EQ(Dir.Read("tovan.ini"), before) << "loading and saving the defaults adds nothing";
+
+    settings.LeapDay = TLeapDay::February28;
+    SaveSettings(settings, File);
+    EXPECT_NE(Dir.Read("tovan.ini").find("[look]\r\nforward=7\r\nback=1\r\nleap day=1\r\n"),
+              std::string::npos);
+    settings.LeapDay = TLeapDay::Keep;
+    SaveSettings(settings, File);
+    EXPECT_EQ(Dir.Read("tovan.ini"), before) << "back at the default, the key goes again";
 }
 
 TEST_F(SettingsUnitTest, RoundTripKeepsEveryField) {

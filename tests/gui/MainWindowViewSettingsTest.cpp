@@ -147,6 +147,24 @@ TEST_F(MainWindowViewSettingsTest, AStartSoundStopsBeforeTheDialogOpens) {
     EXPECT_EQ(SoundStopsBeforeDialog, 1);
 }
 
+// A 29 February birthday on 28 February of a common year: no line and no key in tovan.ini
+// until the dialog chooses that day; then today's line, and the choice is saved.
+TEST_F(MainWindowViewSettingsTest, LeapDayChoiceMakesTheBirthdayTodayAndIsSaved) {
+    Fake.Clock.Time = QDateTime(QDate(2027, 2, 28), QTime(12, 0));
+    PrepareSecondStart(IniText("[look]\r\nback=0\r\nforward=0\r\n"), TvdText("2;29;Leap;1990\r\n"));
+    Start();
+    EXPECT_EQ(LineText("TovanLijst1"), "<none>");
+    Answer(QDialog::Rejected);
+    Form->View2Click();
+    EXPECT_EQ(Ini("look", "leap day"), "<missing>") << "the default writes no new key";
+
+    Answer(QDialog::Accepted, [](TDays& d) { In<QComboBox>(d, "CLeapDay")->setCurrentIndex(1); });
+    Form->View2Click();
+    EXPECT_EQ(LineText("TovanLijst1"), "29 February Leap 37 years");
+    EXPECT_TRUE(Form->GetBirthdayToday());
+    EXPECT_EQ(Ini("look", "leap day"), "1");
+}
+
 TEST_F(MainWindowViewSettingsTest, BothMenuItemsOpenTheDialog) {
     PrepareSecondStart();
     Start();

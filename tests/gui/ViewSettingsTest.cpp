@@ -57,7 +57,8 @@ QStringList Saved(const TSettings& s) {
             QStringLiteral("days=%1").arg(s.FlagDays),
             "sound=" + b(s.SoundEnabled),
             "close if no birthdays=" + b(s.CloseIfNoBirthdays),
-            "language=" + QString::fromStdString(s.Language)};
+            "language=" + QString::fromStdString(s.Language),
+            QStringLiteral("leap day=%1").arg(static_cast<int>(s.LeapDay))};
 }
 
 class ViewSettingsTest : public ::testing::Test {
@@ -110,6 +111,7 @@ protected:
         Edit("SecondsEdit")->setText("5");
         Edit("DaysEdit")->setText("6");
         Languages()->setCurrentIndex(Languages()->findText("Nederlands"));
+        Find<QComboBox>("CLeapDay")->setCurrentIndex(2);
     }
     QString Save() { return Dialog->SaveToSettings(Settings); }
 };
@@ -210,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(ViewSettings, SaveStopTest,
                                            TStopCase{"PastEdit", "", 1},
                                            TStopCase{"SecondsEdit", "5 ", 14},
                                            TStopCase{"DaysEdit", "99999999999", 16},
-                                           TStopCase{nullptr, "", 20}));
+                                           TStopCase{nullptr, "", 21}));
 
 struct TTypedCase {
     const char* Field;
@@ -429,6 +431,35 @@ TEST_F(ViewSettingsTest, DependentControlsFollowTheirCheckBoxes) {
     Click("CDate");
     Click("CPlaySound");
     EXPECT_EQ(enabled(dependents), QList<bool>(8, false));
+}
+
+// Each choice for 29 February birthdays shows as its item and comes back unchanged; another
+// item picked is stored.
+TEST_F(ViewSettingsTest, LeapDayChoiceRoundTrip) {
+    struct TCase {
+        TLeapDay Stored;
+        const char* Shown;
+        int Picked;
+        TLeapDay Saved;
+    } const cases[] = {
+        {TLeapDay::Keep, "never today", 1, TLeapDay::February28},
+        {TLeapDay::February28, "on 28 February", 2, TLeapDay::March1},
+        {TLeapDay::March1, "on 1 March", 0, TLeapDay::Keep},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Shown);
+        Settings.LeapDay = c.Stored;
+        Open();
+        auto* choice = Find<QComboBox>("CLeapDay");
+        EXPECT_EQ(Find<QLabel>("LeapDayLabel")->text(), "29 February birthdays in other years:");
+        EXPECT_EQ(choice->currentText(), c.Shown);
+        ASSERT_EQ(Save(), "");
+        EXPECT_EQ(Settings.LeapDay, c.Stored);
+        choice->setCurrentIndex(c.Picked);
+        EXPECT_EQ(Settings.LeapDay, c.Stored) << "only saving stores it";
+        ASSERT_EQ(Save(), "");
+        EXPECT_EQ(Settings.LeapDay, c.Saved);
+    }
 }
 
 TEST_F(ViewSettingsTest, DisabledControlsAreSavedLikeEnabledOnes) {

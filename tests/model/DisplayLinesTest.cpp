@@ -131,4 +131,30 @@ TEST(ComposeDisplayTest, BirthdayLinesCarryWhatTheyStandFor) {
     }
 }
 
+// The chosen day for 29 February reaches the line's font and age, the flag and the tool tip.
+TEST(ComposeDisplayTest, LeapDayChoiceReachesLineFlagAndToolTip) {
+    TTovanDatabase database;
+    database.AddBirthday("Leap", 29, 1, 1990);
+    TSettings settings = BirthdaySettings();
+    settings.LookBack = 0;
+    settings.LookForward = 0;
+    settings.ShowAge = true;
+    const TModelTexts english;
+    const TDate february28{2027, 2, 28};
+
+    const TDisplay kept = ComposeDisplay(settings, english.Texts, database, february28, true);
+    EXPECT_TRUE(kept.Lines.empty());
+    EXPECT_FALSE(kept.FlagTurns);
+    EXPECT_EQ(kept.ToolTip, "no birthdays are near");
+
+    settings.LeapDay = TLeapDay::February28;
+    const TDisplay moved = ComposeDisplay(settings, english.Texts, database, february28, true);
+    ASSERT_EQ(moved.Lines.size(), 1u);
+    EXPECT_EQ(moved.Lines[0].When, 0);
+    EXPECT_EQ(moved.Lines[0].Text, "29 February Leap 37 years");
+    EXPECT_TRUE(moved.FlagTurns);
+    EXPECT_TRUE(moved.BirthdayToday);
+    EXPECT_EQ(moved.ToolTip, "1 birthday is near");
+}
+
 } // namespace

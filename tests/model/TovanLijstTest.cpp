@@ -157,6 +157,89 @@ TEST(SelectBirthdaysTest, HugeWindowFromTheSettingsStaysFast) {
     EXPECT_TRUE(SelectBirthdays(db, 1, 1, INT_MIN, INT_MIN).empty());
 }
 
+// A 29 February birthday around the end of February of a common year (2027) and a leap year
+// (2028), with each choice for years without that day: whether it is past, today or coming,
+// its distance in day numbers and the age it shows.
+TEST(SelectBirthdaysTest, LeapDayBirthdaysFollowTheChosenDay) {
+    TTovanDatabase db;
+    db.AddBirthday("Leap", 29, 1, 1990);
+
+    constexpr TLeapDay keep = TLeapDay::Keep;
+    constexpr TLeapDay feb28 = TLeapDay::February28;
+    constexpr TLeapDay mar1 = TLeapDay::March1;
+    struct TRow {
+        TDate Today;
+        TLeapDay Choice;
+        int When;
+        int Distance;
+        int Age;
+    } const rows[] = {
+        {{2027, 2, 27}, keep, 1, 2, 37},
+        {{2027, 2, 27}, feb28, 1, 1, 37},
+        {{2027, 2, 27}, mar1, 1, 3, 37},
+        {{2027, 2, 28}, keep, 1, 1, 37},
+        {{2027, 2, 28}, feb28, 0, 0, 37},
+        {{2027, 2, 28}, mar1, 1, 2, 37},
+        {{2027, 3, 1}, keep, -1, -1, 37},
+        {{2027, 3, 1}, feb28, -1, -2, 37},
+        {{2027, 3, 1}, mar1, 0, 0, 37},
+        {{2027, 3, 2}, keep, -1, -2, 37},
+        {{2027, 3, 2}, feb28, -1, -3, 37},
+        {{2027, 3, 2}, mar1, -1, -1, 37},
+        // In a leap year every choice leaves it on its own day.
+        {{2028, 2, 27}, keep, 1, 2, 38},
+        {{2028, 2, 27}, feb28, 1, 2, 38},
+        {{2028, 2, 27}, mar1, 1, 2, 38},
+        {{2028, 2, 28}, feb28, 1, 1, 38},
+        {{2028, 2, 28}, mar1, 1, 1, 38},
+        {{2028, 2, 29}, keep, 0, 0, 38},
+        {{2028, 2, 29}, feb28, 0, 0, 38},
+        {{2028, 2, 29}, mar1, 0, 0, 38},
+        {{2028, 3, 1}, feb28, -1, -1, 38},
+        {{2028, 3, 1}, mar1, -1, -1, 38},
+        {{2028, 3, 2}, keep, -1, -2, 38},
+        {{2028, 3, 2}, mar1, -1, -2, 38},
+        // The year in which the birthday falls decides, not today's: from 31 December of a
+        // common year into a leap year, and from a leap year into a common one.
+        {{2027, 12, 31}, feb28, 1, 60, 38},
+        {{2027, 12, 31}, mar1, 1, 60, 38},
+        {{2028, 12, 31}, keep, 1, 60, 39},
+        {{2028, 12, 31}, feb28, 1, 59, 39},
+        {{2028, 12, 31}, mar1, 1, 61, 39},
+    };
+    for (const TRow& r : rows) {
+        SCOPED_TRACE(testing::Message()
+                     << r.Today.Day << "." << r.Today.Month << "." << r.Today.Year << " choice "
+                     << static_cast<int>(r.Choice));
+        const TLines lines = SelectBirthdays(db, r.Today, 3, 70, r.Choice);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].When, r.When);
+        EXPECT_EQ(lines[0].Distance, r.Distance);
+        EXPECT_EQ(r.Today.Year - lines[0].Year, r.Age);
+    }
+}
+
+// A moved 29 February birthday joins the birthdays of its day in database order, and leaves
+// nothing behind on its own day number.
+TEST(SelectBirthdaysTest, MovedLeapDayBirthdaysKeepDatabaseOrder) {
+    TTovanDatabase db;
+    db.AddBirthday("Feb28 first", 28, 1, 0); // 0
+    db.AddBirthday("Leap", 29, 1, 0);        // 1
+    db.AddBirthday("Feb28 last", 28, 1, 0);  // 2
+    db.AddBirthday("Mar1", 1, 2, 0);         // 3
+    const auto indices = [&db](const TDate& today, int back, int forward, TLeapDay choice) {
+        std::vector<int> found;
+        for (const TSelectedBirthday& line : SelectBirthdays(db, today, back, forward, choice))
+            found.push_back(line.Index);
+        return found;
+    };
+    EXPECT_EQ(indices({2027, 2, 28}, 0, 0, TLeapDay::February28), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(indices({2027, 3, 1}, 0, 0, TLeapDay::March1), (std::vector<int>{1, 3}));
+    EXPECT_EQ(indices({2027, 2, 28}, 0, 3, TLeapDay::March1), (std::vector<int>{0, 2, 1, 3}));
+    EXPECT_EQ(indices({2027, 2, 28}, 0, 3, TLeapDay::Keep), (std::vector<int>{0, 2, 1, 3}));
+    EXPECT_EQ(indices({2028, 2, 28}, 0, 3, TLeapDay::February28), (std::vector<int>{0, 2, 1, 3}));
+}
+
 class TovanLijstTest : public ::testing::Test {
 protected:
     // Templates that show which one was chosen and keep every placeholder.
