@@ -84,6 +84,7 @@ constexpr TKey kKeys[] = {
     {"general", "database bestand", Value("tovan.tvd"), FIELD(DatabaseFile)},
     {"general", "language", Value("English"), FIELD(Language)},
     {"general", "close if no birthdays", Value(0), FIELD(CloseIfNoBirthdays), kWriteBack},
+    {"general", "notifications", Value(1), FIELD(Notify), !kWriteBack, kOmitDefault},
 
     {"window position", "left", Value(100), FIELD(Left)},
     {"window position", "top", Value(100), FIELD(Top)},

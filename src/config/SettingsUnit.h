@@ -72,6 +72,7 @@ struct TSettings {
     // Later additions; the file holds them only when they differ from these defaults, which
     // an object made for the older format's import keeps as well.
     TLeapDay LeapDay = TLeapDay::Keep;
+    bool Notify = true; // desktop notifications of today's and coming birthdays
 };
 
 // 0: no settings file; 1: the older format ("!inifile version 2.1"); 3: the current format.

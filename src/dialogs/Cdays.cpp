@@ -122,6 +122,7 @@ TDays::TDays(const TPlatform& platform, QString exeName, QWidget* parent)
     connect(FUi->CInTraybar, &QCheckBox::clicked, this, &TDays::CInTraybarClick);
     connect(FUi->CHideBdays, &QCheckBox::clicked, this, &TDays::CHideBdaysClick);
     connect(FUi->CPlaySound, &QCheckBox::clicked, this, &TDays::CPlaySoundClick);
+    connect(FUi->CNotify, &QCheckBox::clicked, this, &TDays::CNotifyClick);
     connect(FUi->SetCountBut1, &QPushButton::clicked, this, &TDays::SetCountBut1Click);
     connect(FUi->SetCountBut2, &QPushButton::clicked, this, &TDays::SetCountBut2Click);
     connect(FUi->SetCountBut3, &QPushButton::clicked, this, &TDays::SetCountBut3Click);
@@ -183,6 +184,7 @@ void TDays::LoadFromSettings(TSettings& settings) {
     ShowNumber(FUi->SecondsUpdown, settings.TraySeconds);
     FUi->CTurnFlagOnBirthday->setChecked(settings.TurnFlagOnBirthday);
     ShowNumber(FUi->DaysUpDown, settings.FlagDays);
+    FUi->CNotify->setChecked(settings.Notify);
 
     FUi->CPlaySound->setChecked(settings.SoundEnabled);
     FUi->soundlabel->setText(settings.SoundFile.empty() ? QStringLiteral("<please select a file>")
@@ -238,6 +240,7 @@ QString TDays::SaveToSettings(TSettings& settings) {
     settings.CloseIfNoBirthdays = FUi->cbCloseOnNoBD->isChecked();
     settings.Language = FUi->CBLanguageSelect->currentText().toStdString();
     settings.LeapDay = static_cast<TLeapDay>(std::max(FUi->CLeapDay->currentIndex(), 0));
+    settings.Notify = FUi->CNotify->isChecked();
     return fault;
 }
 
@@ -289,8 +292,13 @@ void TDays::CInTraybarClick() {
     const bool tray = FUi->CInTraybar->isChecked();
     FUi->CHideBdays->setEnabled(tray);
     FUi->CTurnFlagOnBirthday->setEnabled(tray);
-    FUi->DaysEdit->setEnabled(tray);
     CHideBdaysClick();
+    CNotifyClick();
+}
+
+void TDays::CNotifyClick() {
+    // The days in advance count for the notifications as well as for the flag.
+    FUi->DaysEdit->setEnabled(FUi->CInTraybar->isChecked() || FUi->CNotify->isChecked());
 }
 
 void TDays::CHideBdaysClick() {

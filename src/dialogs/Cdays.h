@@ -69,6 +69,7 @@ public Q_SLOTS:
     void CInTraybarClick();
     void CHideBdaysClick();
     void CPlaySoundClick();
+    void CNotifyClick();
     void SetCountBut1Click();
     void SetCountBut2Click();
     void SetCountBut3Click();

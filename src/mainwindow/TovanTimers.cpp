@@ -30,6 +30,9 @@ void TTovanForm::UpdateMinuutTimerTimer() {
     const QString day = QStringLiteral("%1").arg(now.date().day(), 2, 10, QLatin1Char('0'));
     if (day != ShownDay || now.date() != ShownDate)
         BuildDisplay();
+    // Once a day, whichever of the two builds saw the day change.
+    if (now.date() != NoticesChecked)
+        CheckNotices();
 }
 
 void TTovanForm::CloseDownTimerTimer() {

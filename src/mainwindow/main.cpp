@@ -27,6 +27,7 @@
 #include "platform/Icons.h"
 #include "platform/InstanceGuard.h"
 #include "platform/Launcher.h"
+#include "platform/Notifier.h"
 #include "platform/Platform.h"
 #include "platform/Prompts.h"
 #include "platform/SoundPlayer.h"
@@ -158,7 +159,9 @@ int main(int argc, char** argv) {
     TDesktopLauncher launcher;
     TQtFileChooser files;
     TQtColorChooser colors;
-    const TPlatform platform{&clock, &prompts, &tray, &startup, &sound, &launcher, &files, &colors};
+    TDBusNotifier notifier(QStringLiteral("Tovan"), QStringLiteral(TOVAN_APP_ID));
+    const TPlatform platform{&clock,    &prompts, &tray,   &startup, &sound,
+                             &launcher, &files,   &colors, &notifier};
 
     TTovanForm form(platform, programDir, exeName);
     if (EndedBeforeTheWindow)

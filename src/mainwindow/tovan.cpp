@@ -24,6 +24,7 @@
 #include "mainwindow/TrayIcon.h"
 #include "model/DatabaseLoad.h"
 #include "platform/Clock.h"
+#include "platform/Notifier.h"
 #include "platform/Prompts.h"
 #include "platform/SoundPlayer.h"
 #include "platform/TrayShell.h"
@@ -82,6 +83,9 @@ TTovanForm::TTovanForm(const TPlatform& platform, QString programDir, QString ex
         std::cerr << "tovan: cannot play " << Settings.SoundFile << ": " << reason.toStdString()
                   << std::endl;
     });
+    // A click on a notification opens the window as the tray's "View birthdays" does.
+    if (Platform.Notifier != nullptr)
+        connect(Platform.Notifier, &TNotifier::Activated, this, &TTovanForm::Viewbirthdays1Click);
 }
 
 TTovanForm::~TTovanForm() = default;
@@ -224,6 +228,7 @@ void TTovanForm::StartUp() {
     StartSound();
     StartCloseDown();
     ApplyWindowStyle();
+    CheckNotices();
 }
 
 void TTovanForm::LoadStartSettings(const TDate& today) {

@@ -6,6 +6,8 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <set>
+#include <string>
 
 #include "config/SettingsUnit.h"
 #include "model/DatabaseClass.h"
@@ -108,6 +110,10 @@ public:
     void PopupMenu2Popup();
     void MainMenu1Change();
 
+    // Desktop notifications of today's and coming birthdays, each person's once a day; run at
+    // start-up and when the day changes.
+    void CheckNotices();
+
     // Keys.
     void FormKeyUp(int key, Qt::KeyboardModifiers modifiers);
     void ShowEasterEgg();
@@ -151,6 +157,8 @@ private:
     bool BackUpOldDatabase();
     void StartSound();
     void StartCloseDown();
+    void NoticeShown(const std::string& key, const QDate& date, bool shown);
+    std::string NoticeLogFile() const;
     void StopCloseDown();
 
     void CreateTimers();
@@ -202,6 +210,13 @@ private:
     QDate ShownDate; // the whole date of the last build, for a clock set by a month or more
     QString KeyBuffer;
     QWidget* Lines = nullptr; // the client area that holds the lines
+
+    // Notifications: the day last checked, the people notified that day (from the log) and
+    // those whose notification waits for the service's answer.
+    QDate NoticesChecked;
+    bool NoticesLoaded = false;
+    std::set<std::string> NoticesSent;
+    std::set<std::string> NoticesAsked;
 
     // Timers.
     QTimer* UpdateMinuutTimer = nullptr;

@@ -8,6 +8,7 @@ class TSoundPlayer;
 class TLauncher;
 class TFileChooser;
 class TColorChooser;
+class TNotifier;
 
 // The outside services the window and the dialogs use; the program passes the real ones,
 // tests pass doubles. Not owned.
@@ -20,4 +21,5 @@ struct TPlatform {
     TLauncher* Launcher = nullptr;
     TFileChooser* Files = nullptr;
     TColorChooser* Colors = nullptr;
+    TNotifier* Notifier = nullptr; // none: no desktop notifications
 };

@@ -77,6 +77,7 @@ void ExpectSameSettings(const TSettings& a, const TSettings& b) {
     EXPECT_EQ(a.DatabaseFile, b.DatabaseFile);
     EXPECT_EQ(a.Language, b.Language);
     EXPECT_EQ(a.LeapDay, b.LeapDay);
+    EXPECT_EQ(a.Notify, b.Notify);
 }
 
 // The defaults of every key, written out by hand, for loading in `year`.
@@ -371,6 +372,16 @@ TEST_F(SettingsUnitTest, LaterKeysAreWrittenOnlyAwayFromTheirDefaults) {
     settings.LeapDay = TLeapDay::Keep;
     SaveSettings(settings, File);
     EXPECT_EQ(Dir.Read("tovan.ini"), before) << "back at the default, the key goes again";
+
+    settings.Notify = false;
+    SaveSettings(settings, File);
+    EXPECT_NE(Dir.Read("tovan.ini").find("close if no birthdays=0\r\nnotifications=0\r\n"),
+              std::string::npos);
+    LoadSettings(settings, kToday, File);
+    EXPECT_FALSE(settings.Notify);
+    settings.Notify = true;
+    SaveSettings(settings, File);
+    EXPECT_EQ(Dir.Read("tovan.ini"), before);
 }
 
 TEST_F(SettingsUnitTest, RoundTripKeepsEveryField) {

@@ -157,6 +157,7 @@ TEST_F(MainWindowViewSettingsTest, LeapDayChoiceMakesTheBirthdayTodayAndIsSaved)
     Answer(QDialog::Rejected);
     Form->View2Click();
     EXPECT_EQ(Ini("look", "leap day"), "<missing>") << "the default writes no new key";
+    EXPECT_EQ(Ini("general", "notifications"), "<missing>");
 
     Answer(QDialog::Accepted, [](TDays& d) { In<QComboBox>(d, "CLeapDay")->setCurrentIndex(1); });
     Form->View2Click();

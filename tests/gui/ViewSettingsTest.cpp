@@ -58,7 +58,8 @@ QStringList Saved(const TSettings& s) {
             "sound=" + b(s.SoundEnabled),
             "close if no birthdays=" + b(s.CloseIfNoBirthdays),
             "language=" + QString::fromStdString(s.Language),
-            QStringLiteral("leap day=%1").arg(static_cast<int>(s.LeapDay))};
+            QStringLiteral("leap day=%1").arg(static_cast<int>(s.LeapDay)),
+            "notifications=" + b(s.Notify)};
 }
 
 class ViewSettingsTest : public ::testing::Test {
@@ -112,6 +113,7 @@ protected:
         Edit("DaysEdit")->setText("6");
         Languages()->setCurrentIndex(Languages()->findText("Nederlands"));
         Find<QComboBox>("CLeapDay")->setCurrentIndex(2);
+        Box("CNotify")->toggle();
     }
     QString Save() { return Dialog->SaveToSettings(Settings); }
 };
@@ -212,7 +214,7 @@ INSTANTIATE_TEST_SUITE_P(ViewSettings, SaveStopTest,
                                            TStopCase{"PastEdit", "", 1},
                                            TStopCase{"SecondsEdit", "5 ", 14},
                                            TStopCase{"DaysEdit", "99999999999", 16},
-                                           TStopCase{nullptr, "", 21}));
+                                           TStopCase{nullptr, "", 22}));
 
 struct TTypedCase {
     const char* Field;
@@ -405,6 +407,7 @@ TEST_F(ViewSettingsTest, DependentControlsFollowTheirCheckBoxes) {
     Settings.SystemTray = false;
     Settings.HideBirthdays = false;
     Settings.SoundEnabled = false;
+    Settings.Notify = false;
     Open();
     const auto enabled = [this](std::initializer_list<const char*> names) {
         QList<bool> states;
@@ -431,6 +434,32 @@ TEST_F(ViewSettingsTest, DependentControlsFollowTheirCheckBoxes) {
     Click("CDate");
     Click("CPlaySound");
     EXPECT_EQ(enabled(dependents), QList<bool>(8, false));
+
+    // The days in advance count for the notifications too, without the tray.
+    Click("CNotify");
+    EXPECT_EQ(enabled({"CTurnFlagOnBirthday", "DaysEdit"}), QList<bool>({false, true}));
+    Click("CInTraybar");
+    Click("CNotify");
+    EXPECT_TRUE(Edit("DaysEdit")->isEnabled());
+    Click("CInTraybar");
+    EXPECT_FALSE(Edit("DaysEdit")->isEnabled());
+}
+
+TEST_F(ViewSettingsTest, NotificationsCheckBoxRoundTrip) {
+    for (const bool stored : {true, false}) {
+        SCOPED_TRACE(stored);
+        Settings.Notify = stored;
+        Open();
+        EXPECT_EQ(Box("CNotify")->text(),
+                  "Desktop notification on birthdays and the days in advance");
+        EXPECT_EQ(Box("CNotify")->isChecked(), stored);
+        ASSERT_EQ(Save(), "");
+        EXPECT_EQ(Settings.Notify, stored);
+        Click("CNotify");
+        EXPECT_EQ(Settings.Notify, stored) << "only saving stores it";
+        ASSERT_EQ(Save(), "");
+        EXPECT_EQ(Settings.Notify, !stored);
+    }
 }
 
 // Each choice for 29 February birthdays shows as its item and comes back unchanged; another

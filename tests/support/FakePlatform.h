@@ -15,6 +15,7 @@
 #include "platform/ColorChooser.h"
 #include "platform/FileChooser.h"
 #include "platform/Launcher.h"
+#include "platform/Notifier.h"
 #include "platform/Platform.h"
 #include "platform/Prompts.h"
 #include "platform/SoundPlayer.h"
@@ -202,6 +203,26 @@ public:
     }
 };
 
+// Records each notification; whether the service showed it arrives only when the test calls
+// Answer, as a reply from the bus would.
+class TFakeNotifier final : public TNotifier {
+public:
+    QStringList Sent; // the summaries, in order
+    QList<TShown> Pending;
+
+    void Send(const QString& summary, TShown shown) override {
+        Sent << summary;
+        Pending << std::move(shown);
+    }
+    // Gives every pending notification the service's answer.
+    void Answer(bool shown) {
+        const QList<TShown> pending = std::exchange(Pending, {});
+        for (const TShown& done : pending)
+            done(shown);
+    }
+    void EmitActivated() { Q_EMIT Activated(); }
+};
+
 // All doubles together, wired into a TPlatform.
 struct TFakePlatform {
     TFakeClock Clock;
@@ -212,8 +233,10 @@ struct TFakePlatform {
     TFakeLauncher Launcher;
     TFakeFileChooser Files;
     TFakeColorChooser Colors;
+    TFakeNotifier Notifier;
 
     TPlatform Platform() {
-        return TPlatform{&Clock, &Prompts, &Tray, &Startup, &Sound, &Launcher, &Files, &Colors};
+        return TPlatform{&Clock,    &Prompts, &Tray,   &Startup, &Sound,
+                         &Launcher, &Files,   &Colors, &Notifier};
     }
 };

@@ -1,0 +1,73 @@
+#include "model/BirthdayNotices.h"
+
+#include <algorithm>
+#include <set>
+
+#include "config/SettingsUnit.h"
+#include "config/TextFile.h"
+#include "model/DatabaseClass.h"
+#include "model/TovanLijstClass.h"
+
+namespace {
+
+// Calendar days until the birthday of a selected line. The selection counts in fixed day
+// numbers, one too many across the end of February in a common year; the text says the real
+// number. A date that does not exist (29 February kept in a common year, an odd entry) keeps
+// the selection's count.
+int DaysUntil(const TSelectedBirthday& line, int day, int month, const TDate& today,
+              TLeapDay leapDay) {
+    TDate date{today.Year + line.Offset, month + 1, day};
+    if (date.Month == 2 && date.Day == 29 && !IsLeapYear(date.Year)) {
+        if (leapDay == TLeapDay::February28)
+            date.Day = 28;
+        else if (leapDay == TLeapDay::March1)
+            date = TDate{date.Year, 3, 1};
+    }
+    if (!IsValidDate(date))
+        return line.Distance;
+    const int days = DaysBetween(today, date);
+    return days > 0 ? days : line.Distance;
+}
+
+std::string TodayText(const std::string& name, int birthYear, const TSettings& settings,
+                      const TDate& today) {
+    if (settings.ShowAge && birthYear > 0 && birthYear <= today.Year) {
+        const int age = today.Year - birthYear;
+        return age == 0 ? name + " was born today" : name + " is " + std::to_string(age) + " today";
+    }
+    return name + "'s birthday is today";
+}
+
+std::string ComingText(const std::string& name, int days) {
+    if (days == 1)
+        return name + "'s birthday is tomorrow";
+    return name + "'s birthday is in " + std::to_string(days) + " days";
+}
+
+} // namespace
+
+std::vector<TBirthdayNotice> DueNotices(const TSettings& settings, const TTovanDatabase& database,
+                                        const TDate& today) {
+    std::vector<TBirthdayNotice> notices;
+    if (!settings.Notify || !settings.ShowBirthdays)
+        return notices;
+    std::set<std::string> keys;
+    std::string name;
+    int day = 0, month = 0, year = 0;
+    for (const TSelectedBirthday& line : SelectBirthdays(database, today, settings.LookBack,
+                                                         settings.LookForward, settings.LeapDay)) {
+        if (line.Distance < 0 || line.Distance > std::max(settings.FlagDays, 0))
+            continue;
+        database.GetBirthday(line.Index, name, day, month, year);
+        name = CutWithEllipsis(name, TTovanDatabase::MaxNameLength);
+        std::string key = name + ";" + std::to_string(day) + ";" + std::to_string(month + 1);
+        if (!keys.insert(key).second)
+            continue;
+        std::string summary =
+            line.Distance == 0
+                ? TodayText(name, line.Year, settings, today)
+                : ComingText(name, DaysUntil(line, day, month, today, settings.LeapDay));
+        notices.push_back({std::move(key), std::move(summary)});
+    }
+    return notices;
+}

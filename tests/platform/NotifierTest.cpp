@@ -1,0 +1,82 @@
+// The D-Bus notifier against a real session bus: a private one that dbus-run-session starts,
+// with a stub notification service. Each test runs itself again inside such a bus.
+#include "platform/Notifier.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <optional>
+
+namespace {
+
+constexpr const char* kInsideVariable = "TOVAN_TEST_PRIVATE_BUS";
+
+bool InsidePrivateBus() {
+    return qEnvironmentVariableIsSet(kInsideVariable);
+}
+
+// Runs the current test again in a private session bus and checks that it passed there.
+void RunInPrivateBus() {
+    const QString runner = QStandardPaths::findExecutable(QStringLiteral("dbus-run-session"));
+    if (runner.isEmpty())
+        GTEST_SKIP() << "dbus-run-session is not installed (Debian package dbus-daemon)";
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    QProcess inner;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(kInsideVariable), QStringLiteral("1"));
+    inner.setProcessEnvironment(env);
+    inner.setProcessChannelMode(QProcess::MergedChannels);
+    inner.start(runner,
+                {QStringLiteral("--"), QCoreApplication::applicationFilePath(),
+                 QStringLiteral("--gtest_filter=%1.%2")
+                     .arg(QLatin1String(test->test_suite_name()), QLatin1String(test->name()))});
+    ASSERT_TRUE(inner.waitForFinished(60000));
+    const QString output = QString::fromUtf8(inner.readAll());
+    EXPECT_EQ(inner.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(QLatin1String("[  PASSED  ] 1 test"))) << output.toStdString();
+}
+
+TEST(DBusNotifierTest, TheServiceGetsTheCallAndItsClickOpens) {
+    if (!InsidePrivateBus())
+        return RunInPrivateBus();
+    QProcess stub;
+    stub.start(QStringLiteral(TOVAN_NOTIFY_STUB), {QStringLiteral("--click")});
+    ASSERT_TRUE(stub.waitForReadyRead(10000)) << stub.readAllStandardError().toStdString();
+    ASSERT_EQ(stub.readLine(), "ready\n");
+
+    TDBusNotifier notifier(QStringLiteral("Tovan"), QStringLiteral("org.example.Tovan"));
+    int activations = 0;
+    QObject::connect(&notifier, &TNotifier::Activated, [&activations] { ++activations; });
+    std::optional<bool> shown;
+    notifier.Send(QStringLiteral("Anna is 46 today"), [&shown](bool s) { shown = s; });
+    EXPECT_FALSE(shown.has_value()) << "the answer comes later, from the event loop";
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown.has_value() && activations > 0; }, 10000));
+    EXPECT_EQ(shown, std::optional<bool>(true));
+    QTest::qWait(200); // the other clicks, had they counted, would be in by now
+    EXPECT_EQ(activations, 1) << "only the default action on our own notification";
+    EXPECT_EQ(stub.readLine(), "Notify|Tovan|0|org.example.Tovan|Anna is 46 today||"
+                               "default,Open Tovan|org.example.Tovan|-1\n");
+    stub.kill();
+    stub.waitForFinished();
+}
+
+TEST(DBusNotifierTest, WithoutAServiceItAnswersNoWithoutWaiting) {
+    if (!InsidePrivateBus())
+        return RunInPrivateBus();
+    TDBusNotifier notifier(QStringLiteral("Tovan"), QStringLiteral("org.example.Tovan"));
+    QElapsedTimer clock;
+    clock.start();
+    std::optional<bool> shown;
+    notifier.Send(QStringLiteral("Anna is 46 today"), [&shown](bool s) { shown = s; });
+    EXPECT_LT(clock.elapsed(), 1000) << "Send does not wait for the bus";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown.has_value(); }, 5000));
+    EXPECT_EQ(shown, std::optional<bool>(false));
+    EXPECT_LT(clock.elapsed(), 3000);
+}
+
+} // namespace

@@ -1,0 +1,84 @@
+// A stand-in for the desktop's notification service, for a private session bus: it prints each
+// Notify call on standard output, and with --click clicks each notification at once (after a
+// click on someone else's and another action, which must not count).
+#include <QCoreApplication>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusVirtualObject>
+#include <QStringList>
+#include <QVariantMap>
+#include <cstdio>
+
+namespace {
+
+const QString kService = QStringLiteral("org.freedesktop.Notifications");
+const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
+const QString kInterface = QStringLiteral("org.freedesktop.Notifications");
+
+class TStubService final : public QDBusVirtualObject {
+public:
+    explicit TStubService(bool click) : FClick(click) {}
+
+    QString introspect(const QString&) const override { return {}; }
+
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
+        if (message.interface() != kInterface || message.member() != QLatin1String("Notify"))
+            return false;
+        const QList<QVariant> args = message.arguments();
+        if (args.size() != 8) {
+            connection.send(message.createErrorReply(QStringLiteral("org.example.Stub.Args"),
+                                                     QStringLiteral("eight arguments expected")));
+            return true;
+        }
+        const QVariantMap hints = qdbus_cast<QVariantMap>(args[6]);
+        const QString line = QStringList{QStringLiteral("Notify"),
+                                         args[0].toString(),
+                                         args[1].toString(),
+                                         args[2].toString(),
+                                         args[3].toString(),
+                                         args[4].toString(),
+                                         args[5].toStringList().join(QLatin1Char(',')),
+                                         hints.value(QStringLiteral("desktop-entry")).toString(),
+                                         args[7].toString()}
+                                 .join(QLatin1Char('|'));
+        std::printf("%s\n", line.toUtf8().constData());
+        std::fflush(stdout);
+
+        const uint id = ++FLastId;
+        connection.send(message.createReply(QVariant::fromValue(id)));
+        if (FClick) {
+            Signal(connection, id + 100, QStringLiteral("default"));
+            Signal(connection, id, QStringLiteral("other"));
+            Signal(connection, id, QStringLiteral("default"));
+        }
+        return true;
+    }
+
+private:
+    static void Signal(const QDBusConnection& connection, uint id, const QString& action) {
+        QDBusMessage signal =
+            QDBusMessage::createSignal(kPath, kInterface, QStringLiteral("ActionInvoked"));
+        signal << id << action;
+        connection.send(signal);
+    }
+
+    bool FClick;
+    uint FLastId = 0;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    TStubService service(app.arguments().contains(QStringLiteral("--click")));
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.registerVirtualObject(kPath, &service) || !bus.registerService(kService)) {
+        std::fprintf(stderr, "stub: cannot own %s\n", kService.toUtf8().constData());
+        return 1;
+    }
+    std::printf("ready\n");
+    std::fflush(stdout);
+    return QCoreApplication::exec();
+}
