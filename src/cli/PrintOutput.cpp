@@ -119,9 +119,10 @@ void AppendEscape(std::string& out, std::uint32_t codePoint) {
 }
 
 std::string JsonDate(const TBirthdayFacts& b) {
-    const TDate date{b.Year, b.Month + 1, b.Day};
-    // A 29 February in a common year, or a day that a hand-written file made up, has no date.
-    if (b.Year < 1 || b.Year > 9999 || !IsValidDate(date))
+    const TDate& date = b.Date;
+    // A 29 February kept in a common year, or a day that a hand-written file made up, has no
+    // date.
+    if (date.Year < 1 || date.Year > 9999 || !IsValidDate(date))
         return "null";
     char text[40];
     std::snprintf(text, sizeof text, "\"%04d-%02d-%02d\"", date.Year, date.Month, date.Day);

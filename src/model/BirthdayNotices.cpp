@@ -16,13 +16,7 @@ namespace {
 // the selection's count.
 int DaysUntil(const TSelectedBirthday& line, int day, int month, const TDate& today,
               TLeapDay leapDay) {
-    TDate date{today.Year + line.Offset, month + 1, day};
-    if (date.Month == 2 && date.Day == 29 && !IsLeapYear(date.Year)) {
-        if (leapDay == TLeapDay::February28)
-            date.Day = 28;
-        else if (leapDay == TLeapDay::March1)
-            date = TDate{date.Year, 3, 1};
-    }
+    const TDate date = BirthdayDate(day, month, today.Year + line.Offset, leapDay);
     if (!IsValidDate(date))
         return line.Distance;
     const int days = DaysBetween(today, date);

@@ -61,12 +61,14 @@ void AddBirthdayLines(TDisplay& display, const TSettings& settings, const TTekst
         line.SetMonthWidth(monthWidth);
         line.SetMaxDay(maxDay);
         line.UpdateText(texts, today.Year);
-        const TBirthdayFacts facts{line.Name,
-                                   line.Day,
-                                   line.Month,
-                                   today.Year + shown[k]->Offset,
-                                   line.Age(today.Year),
-                                   shown[k]->Distance};
+        const TBirthdayFacts facts{
+            line.Name,
+            line.Day,
+            line.Month,
+            today.Year + shown[k]->Offset,
+            line.Age(today.Year),
+            shown[k]->Distance,
+            BirthdayDate(line.Day, line.Month, today.Year + shown[k]->Offset, settings.LeapDay)};
         display.Lines.push_back({TLineKind::Birthday, "TovanLijst" + std::to_string(k + 1),
                                  line.Tag, line.GetWhen(), std::move(line.Text), facts});
     }

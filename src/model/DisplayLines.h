@@ -22,6 +22,9 @@ struct TBirthdayFacts {
     int Year = 0;                    // the calendar year in which this birthday falls
     std::optional<std::int64_t> Age; // set when the year of birth is known
     int Distance = 0;                // in the window's day numbers; negative in the past
+    // The day it falls on in that year, 29 February moved as the settings say; not a valid
+    // date when it has none (29 February kept in a common year, a nonsense day).
+    TDate Date;
 };
 
 // One line of the main window, top to bottom.

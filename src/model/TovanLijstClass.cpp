@@ -146,6 +146,17 @@ std::vector<TSelectedBirthday> SelectBirthdays(const TTovanDatabase& database,
     return result;
 }
 
+TDate BirthdayDate(int day, int month, int year, TLeapDay leapDay) {
+    TDate date{year, month + 1, day};
+    if (date.Month == 2 && date.Day == 29 && !IsLeapYear(year)) {
+        if (leapDay == TLeapDay::February28)
+            date.Day = 28;
+        else if (leapDay == TLeapDay::March1)
+            date = TDate{year, 3, 1};
+    }
+    return date;
+}
+
 std::string MonthName(const TTeksten& texts, int month) {
     if (month < 0 || month > 11)
         return {};

@@ -57,5 +57,10 @@ std::vector<TSelectedBirthday> SelectBirthdays(const TTovanDatabase& database, c
 std::vector<TSelectedBirthday> SelectBirthdays(const TTovanDatabase& database, int todayDay,
                                                int todayMonth, int back, int forward);
 
+// The day on which a birthday of `day` and `month` (0 = January) falls in `year`: in a year
+// without 29 February such a birthday moves as `leapDay` says, or keeps its day, which is then
+// no valid date (as is the day of an entry with a nonsense day).
+TDate BirthdayDate(int day, int month, int year, TLeapDay leapDay);
+
 // The month name of a zero-based month, or empty outside 0..11.
 std::string MonthName(const TTeksten& texts, int month);

@@ -299,6 +299,17 @@ TEST_F(PrintTest, PrintsTheWindowsLinesAndWritesNothing) {
 
 // The print reads the day chosen for 29 February birthdays from the settings, as the window does.
 TEST(PrintLeapDayTest, FollowsTheChosenDayForLeapDayBirthdays) {
+    // Only birthday lines, `forward` days ahead, for someone born on 29 February 1990.
+    const auto run = [](const std::string& choice, int forward, const std::string& args) {
+        TTempDir home;
+        home.Write("tovan.tvd", "2;29;Leap;1990\r\n");
+        home.Write("tovan.ini", "[visible]\r\ndate=0\r\nmoon=0\r\ncounter1=0\r\ncounter2=0\r\n"
+                                "[look]\r\nback=0\r\nforward=" +
+                                    std::to_string(forward) + "\r\n" + choice);
+        const TRun result = RunTovan(home.Path(), args);
+        EXPECT_EQ(result.Status, 0) << result.Err;
+        return result.Out;
+    };
     struct TCase {
         const char* Choice;
         const char* Date;
@@ -314,14 +325,22 @@ TEST(PrintLeapDayTest, FollowsTheChosenDayForLeapDayBirthdays) {
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(std::string(c.Choice) + c.Date);
-        TTempDir home;
-        home.Write("tovan.tvd", "2;29;Leap;1990\r\n");
-        home.Write("tovan.ini", std::string("[visible]\r\ndate=0\r\nmoon=0\r\ncounter1=0\r\n"
-                                            "counter2=0\r\n[look]\r\nforward=0\r\nback=0\r\n") +
-                                    c.Choice);
-        const TRun run = RunTovan(home.Path(), std::string("--print --date ") + c.Date);
-        EXPECT_EQ(run.Status, 0) << run.Err;
-        EXPECT_EQ(run.Out, c.Out);
+        EXPECT_EQ(run(c.Choice, 0, std::string("--print --date ") + c.Date), c.Out);
+    }
+
+    // The JSON date is the day the birthday falls on; month and day stay those of the birth.
+    struct TJsonCase {
+        const char* Choice;
+        const char* Object;
+    } const jsonCases[] = {
+        {"", "\"date\":null,\"month\":2,\"day\":29,\"age\":37,\"days\":1}"},
+        {"leap day=1\r\n", "\"date\":\"2027-02-28\",\"month\":2,\"day\":29,\"age\":37,\"days\":0}"},
+        {"leap day=2\r\n", "\"date\":\"2027-03-01\",\"month\":2,\"day\":29,\"age\":37,\"days\":2}"},
+    };
+    for (const TJsonCase& c : jsonCases) {
+        SCOPED_TRACE(c.Choice);
+        const std::string out = run(c.Choice, 2, "--print --date 2027-02-28 --format json");
+        EXPECT_NE(out.find(c.Object), std::string::npos) << out;
     }
 }
 
