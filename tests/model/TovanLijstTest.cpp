@@ -190,14 +190,17 @@ TEST(SelectBirthdaysTest, LeapDayBirthdaysFollowTheChosenDay) {
         {{2028, 2, 27}, keep, 1, 2, 38},
         {{2028, 2, 27}, feb28, 1, 2, 38},
         {{2028, 2, 27}, mar1, 1, 2, 38},
+        {{2028, 2, 28}, keep, 1, 1, 38},
         {{2028, 2, 28}, feb28, 1, 1, 38},
         {{2028, 2, 28}, mar1, 1, 1, 38},
         {{2028, 2, 29}, keep, 0, 0, 38},
         {{2028, 2, 29}, feb28, 0, 0, 38},
         {{2028, 2, 29}, mar1, 0, 0, 38},
+        {{2028, 3, 1}, keep, -1, -1, 38},
         {{2028, 3, 1}, feb28, -1, -1, 38},
         {{2028, 3, 1}, mar1, -1, -1, 38},
         {{2028, 3, 2}, keep, -1, -2, 38},
+        {{2028, 3, 2}, feb28, -1, -2, 38},
         {{2028, 3, 2}, mar1, -1, -2, 38},
         // The year in which the birthday falls decides, not today's: from 31 December of a
         // common year into a leap year, and from a leap year into a common one.
