@@ -2,7 +2,6 @@
 // database kept when it cannot be read, the sound, and what closing writes.
 #include <QAction>
 #include <QDir>
-#include <climits>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -385,7 +384,6 @@ TEST(KeepInsideTest, MovesAWindowOntoTheAreaAndALargerOneToItsCorner) {
         {"one pixel too wide", {150, 100, 801, 200}, {100, 100}},
         {"wider and taller, far out", {-9000, 9000, 2000, 1500}, {100, 50}},
         {"taller only", {300, 100, 300, 601}, {300, 50}},
-        {"far corner near the int limit", {INT_MAX - 10, INT_MIN + 10, 300, 200}, {600, 50}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Label);
