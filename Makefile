@@ -1,12 +1,12 @@
 # The two commands of the README: `make run` and `make test`.
 BUILD ?= build
 CMAKE_FLAGS ?=
-# Seconds each fuzz target runs in `make test` (0 skips them; set it to run them when clang is
-# installed) and in `make fuzz`.
-FUZZ_SMOKE ?= 0
+# Seconds each fuzz target runs in `make test` (0 skips them; without clang they are skipped)
+# and in `make fuzz`.
+FUZZ_SMOKE ?= 3
 FUZZ_SECONDS ?= 300
 
-.PHONY: all deps configure build run test torture fuzz deb bench format clean
+.PHONY: all deps configure build run test test-asan torture fuzz deb bench format clean
 
 all: build
 
@@ -25,6 +25,12 @@ run: build
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j2
 	@if [ "$(FUZZ_SMOKE)" != 0 ]; then scripts/fuzz $(FUZZ_SMOKE) $(BUILD)-fuzz; fi
+
+# The whole suite again with AddressSanitizer and UBSan, in a build folder of its own.
+test-asan: deps
+	cmake -S . -B $(BUILD)-asan -G Ninja -DTOVAN_SANITIZE=ON -DTOVAN_BUILD_BENCH=OFF $(CMAKE_FLAGS)
+	cmake --build $(BUILD)-asan
+	cd $(BUILD)-asan && ctest --output-on-failure -j2
 
 fuzz:
 	scripts/fuzz $(FUZZ_SECONDS) $(BUILD)-fuzz

@@ -1,5 +1,7 @@
 // The birthday file reader, the earlier versions' format included: whatever it accepts, the
 // file it writes back reads again to the same entries.
+#include <algorithm>
+
 #include "FuzzSupport.h"
 #include "config/TextFile.h"
 #include "model/DatabaseClass.h"
@@ -15,7 +17,9 @@ bool SameEntries(const TTovanDatabase& a, const TTovanDatabase& b) {
         int dayA = 0, monthA = 0, yearA = 0, dayB = 0, monthB = 0, yearB = 0;
         a.GetBirthday(i, nameA, dayA, monthA, yearA);
         b.GetBirthday(i, nameB, dayB, monthB, yearB);
-        if (nameA != nameB || dayA != dayB || monthA != monthB || yearA != yearB)
+        // Any year not above 0 means "unknown" and is written as no year at all.
+        if (nameA != nameB || dayA != dayB || monthA != monthB ||
+            std::max(yearA, 0) != std::max(yearB, 0))
             return false;
     }
     return true;

@@ -1,6 +1,7 @@
 #include "dialogs/choosedate.h"
 
 #include "config/SettingsUnit.h"
+#include "config/TextFile.h"
 #include "dialogs/SelectBD.h"
 #include "dialogs/addbd.h"
 #include "model/DatabaseClass.h"
@@ -14,23 +15,16 @@
 
 namespace {
 
-bool IsControlChar(QChar c) {
-    return c.unicode() < 0x20 || c.unicode() == 0x7F;
-}
-
-// Drops control characters from every text the field takes (typed, pasted or set: QLineEdit
-// runs its validator on each change), keeping the cursor on its character. A title goes into
-// one line of tovan.ini.
+// Turns each control character of every text the field takes (typed, pasted or set: QLineEdit
+// runs its validator on each change) into a blank, as tovan.ini does with a title: a title
+// goes into one line of that file. One blank for one character keeps the cursor in place.
 class TTitleValidator final : public QValidator {
 public:
     using QValidator::QValidator;
-    State validate(QString& input, int& pos) const override {
-        int removedBeforeCursor = 0;
-        for (int i = 0; i < pos && i < input.size(); ++i)
-            if (IsControlChar(input.at(i)))
-                ++removedBeforeCursor;
-        input.removeIf(IsControlChar);
-        pos -= removedBeforeCursor;
+    State validate(QString& input, int&) const override {
+        const std::string text = input.toStdString();
+        if (HasControlCharacter(text))
+            input = QString::fromStdString(ControlCharactersToBlanks(text));
         return Acceptable;
     }
 };

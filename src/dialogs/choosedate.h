@@ -35,7 +35,7 @@ public:
     std::function<int(QDialog&)> ShowModal;
 
     // Fills the fields. A day or year outside its spin range shows the nearest end; a month
-    // outside 1..12 chooses none. Control characters are dropped from the title.
+    // outside 1..12 chooses none. Control characters in the title become blanks.
     void SetCounter(int day, int month, int year, const std::string& title, bool turn);
     // The database the birthday button picks from; not copied, it must outlive the dialog.
     void SetDatabase(const TTovanDatabase& database);

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QHBoxLayout>
 #include <QLayout>
+#include <QScreen>
 #include <QTimer>
 #include <algorithm>
 #include <cerrno>
@@ -22,6 +23,7 @@
 #include "mainwindow/StartupRegistration.h"
 #include "mainwindow/TaskbarHint.h"
 #include "mainwindow/TrayIcon.h"
+#include "mainwindow/WindowPlace.h"
 #include "model/DatabaseLoad.h"
 #include "platform/Clock.h"
 #include "platform/Notifier.h"
@@ -57,8 +59,11 @@ TTovanForm::TTovanForm(const TPlatform& platform, QString programDir, QString ex
                        QWidget* parent)
     : QMainWindow(parent), ShowModal([](QDialog& dialog) { return dialog.exec(); }),
       // exit(), not quit(): Qt 6's quit() first closes every window, which would run FormClose.
-      Quit([] { QCoreApplication::exit(0); }), Platform(platform),
-      Teksten(std::make_unique<TTeksten>()), ExeName(std::move(exeName)),
+      Quit([] { QCoreApplication::exit(0); }), ScreenArea([this] {
+          const QScreen* shown = screen();
+          return shown ? shown->availableGeometry() : QRect();
+      }),
+      Platform(platform), Teksten(std::make_unique<TTeksten>()), ExeName(std::move(exeName)),
       ProgramDir(std::move(programDir)) {
     setObjectName(QStringLiteral("TovanForm"));
     setWindowTitle(QStringLiteral("Tovan"));
@@ -113,9 +118,24 @@ void TTovanForm::ShowFileError(const TFileError& error) {
     Platform.Prompts->Error(this, Q(error.what()));
 }
 
-void TTovanForm::SavePositionAndSettings() {
+// A position off the screen would bring the window back where nobody can reach it; a window
+// larger than the screen is stored at the screen's corner. The off-screen left of a hidden
+// start stays: the settings store turns it into its default.
+void TTovanForm::StorePosition() {
     Settings.Left = Left();
     Settings.Top = Top();
+    const QRect area = ScreenArea();
+    if (area.isEmpty())
+        return;
+    const QRect frame = frameGeometry();
+    const QPoint corner = KeepInside(frame, area);
+    if (Settings.Left != kOffScreenLeft)
+        Settings.Left += corner.x() - frame.x();
+    Settings.Top += corner.y() - frame.y();
+}
+
+void TTovanForm::SavePositionAndSettings() {
+    StorePosition();
     try {
         SaveSettings(Settings);
     } catch (const TFileError& e) {
@@ -439,8 +459,7 @@ void TTovanForm::FormClose() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     hide();
     ClearLines();
-    Settings.Left = Left();
-    Settings.Top = Top();
+    StorePosition();
     try {
         SaveSettings(Settings);
     } catch (const TFileError& e) {

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QMainWindow>
+#include <QRect>
 #include <QString>
 #include <array>
 #include <functional>
@@ -42,6 +43,9 @@ public:
     // Ends the program at once, without closing the window (the automatic close-down and the
     // end of FormClose); tests replace it.
     std::function<void()> Quit;
+    // The available area of the screen the window stands on, which a stored position keeps
+    // to; tests replace it.
+    std::function<QRect()> ScreenArea;
 
     // The start-up sequence: settings (converted from the earlier format), first-run
     // questions, texts, placement, the database (converted or kept), the first build, the
@@ -148,6 +152,8 @@ private:
     void StartUp();
     // Makes the data folder the current directory again (a dialog may have left it).
     void EnterProgramDir();
+    // Stores the window's position in the settings, kept on its screen.
+    void StorePosition();
     // Stores the window's position in the settings and writes them; a failure is shown.
     void SavePositionAndSettings();
     void LoadStartSettings(const TDate& today);

@@ -417,6 +417,10 @@ TEST_F(PrintTest, LongNamesFromTheFileAreShownCut) {
 
 // Memory that runs out ends the run with a message and a status, not an abort.
 TEST_F(PrintTest, OutOfMemoryEndsWithAMessage) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer aborts on an allocation it cannot serve; the normal "
+                    "runtime throws std::bad_alloc, which this test is about";
+#endif
     TTempDir home;
     home.Write("tovan.tvd", "");
     fs::resize_file(home.File("tovan.tvd"), std::uintmax_t{1} << 40); // sparse, 1 TB

@@ -153,15 +153,18 @@ TEST(IniFileTest, ValueNeverSplitsOrEndsTheFile) {
         {"Ctrl-Z", "cut\x1A here", "cut  here"},
         {"tab kept", "a\tb", "a\tb"},
     };
+    TTempDir dir;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Label);
-        TIniFile ini;
+        TIniFile ini(dir.File("a.ini"));
         ini.WriteString("s", "k", c.Value);
         ini.WriteString("s", "after", "x");
         ini.WriteString("later", "y", "1");
-        const std::string text = ini.Text();
-        EXPECT_EQ(text, "[s]\r\nk=" + std::string(c.Written) + "\r\nafter=x\r\n[later]\r\ny=1\r\n");
-        const TIniFile back = TIniFile::FromText(text);
+        ini.UpdateFile();
+        EXPECT_EQ(dir.Read("a.ini"),
+                  "[s]\r\nk=" + std::string(c.Written) + "\r\nafter=x\r\n[later]\r\ny=1\r\n");
+        const TIniFile back(dir.File("a.ini"));
+        EXPECT_EQ(back.ReadString("s", "k", "-"), c.Written);
         EXPECT_EQ(back.ReadString("s", "after", "-"), "x");
         EXPECT_EQ(back.ReadInteger("later", "y", 0), 1);
     }

@@ -429,6 +429,21 @@ TEST_F(SettingsUnitTest, TitlesNeverCarryControlCharacters) {
     EXPECT_EQ(loaded.Counters[2].Title, " tab ");
 }
 
+// A file name may hold any byte but "/" and NUL; a byte 26 in the first value would end the
+// file when read back and every later setting would return to its default.
+TEST_F(SettingsUnitTest, ByteTwentySixInAFileNameKeepsEveryLaterSetting) {
+    TSettings saved = Unusual();
+    saved.DatabaseFile = "birth\x1A"
+                         "days.tvd";
+    SaveSettings(saved, File);
+
+    TSettings loaded;
+    LoadSettings(loaded, kToday, File, /*writeBack=*/false);
+    EXPECT_EQ(loaded.DatabaseFile, "birth days.tvd");
+    loaded.DatabaseFile = saved.DatabaseFile;
+    ExpectSameSettings(loaded, saved);
+}
+
 TEST_F(SettingsUnitTest, OffScreenLeftIsSavedAs400) {
     TSettings settings = Unusual();
     settings.Left = -5000;

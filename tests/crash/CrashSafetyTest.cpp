@@ -73,14 +73,25 @@ TEST(CrashSafetyTest, SavesKilledAtRandomMomentsLeaveWholeFiles) {
     ASSERT_EQ(wholeDatabases.size(), 2u);
     ASSERT_EQ(wholeSettings.size(), 2u);
 
+    // Kills fall within the first two rounds of saves, however fast this build saves.
+    const auto before = std::chrono::steady_clock::now();
+    SaveVersion(reference.Path(), 0);
+    const auto round = std::chrono::duration_cast<std::chrono::microseconds>(
+        std::chrono::steady_clock::now() - before);
     const int kills = KillCount();
     std::mt19937 random(static_cast<unsigned>(std::random_device{}()));
-    std::uniform_int_distribution<int> delay(0, 3000); // microseconds
+    std::uniform_int_distribution<long> delay(0, 2 * round.count()); // microseconds
     int torn = 0, leftBehind = 0, stale = 0, withTemp = 0;
     for (int k = 0; k < kills; ++k) {
+        int started[2];
+        ASSERT_EQ(::pipe(started), 0);
         const pid_t pid = ::fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
+            // The clock starts when the child runs, not when the fork returns in the parent.
+            ::close(started[0]);
+            if (::write(started[1], "s", 1) != 1)
+                ::_exit(2);
             try {
                 for (int version = 1;; version ^= 1)
                     SaveVersion(home.Path(), version);
@@ -89,6 +100,10 @@ TEST(CrashSafetyTest, SavesKilledAtRandomMomentsLeaveWholeFiles) {
             }
             ::_exit(1);
         }
+        ::close(started[1]);
+        char signal = 0;
+        ASSERT_EQ(::read(started[0], &signal, 1), 1);
+        ::close(started[0]);
         std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
         ::kill(pid, SIGKILL);
         int status = 0;

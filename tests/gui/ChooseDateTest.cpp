@@ -219,7 +219,7 @@ TEST_F(ChooseDateTest, SetCounterShowsTheValuesAndGetCounterReadsThemBack) {
          "2027",
          "x",
          {31, 2, 2027, "x", false}},
-        {"control characters dropped",
+        {"control characters become blanks",
          {1, 1, 2027,
           "a\tb\x01"
           "c\x7f",
@@ -227,8 +227,8 @@ TEST_F(ChooseDateTest, SetCounterShowsTheValuesAndGetCounterReadsThemBack) {
          "1",
          0,
          "2027",
-         "abc",
-         {1, 1, 2027, "abc", false}},
+         "a b c ",
+         {1, 1, 2027, "a b c ", false}},
         {"UTF-8 title",
          {1, 1, 2027, "Zo\xc3\xab`s birthday", false},
          "1",
@@ -360,9 +360,9 @@ TEST_F(ChooseDateTest, TitleTakesNoControlCharacters) {
     title->setCursorPosition(2);
     QApplication::clipboard()->setText(QStringLiteral("\tx\ny\r"));
     title->paste();
-    EXPECT_EQ(title->text(), "Paxyrty");
-    EXPECT_EQ(title->cursorPosition(), 4);
-    EXPECT_EQ(Counter().Title, "Paxyrty");
+    EXPECT_EQ(title->text(), "Pa x y rty");
+    EXPECT_EQ(title->cursorPosition(), 7);
+    EXPECT_EQ(Counter().Title, "Pa x y rty");
     // A title has a length limit, as a name has.
     title->setText(QString(3000, QLatin1Char('a')));
     EXPECT_EQ(Counter().Title, std::string(kMaxTitleLength, 'a'));

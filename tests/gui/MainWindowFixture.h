@@ -73,6 +73,8 @@ protected:
         };
         if (!ownEnd)
             Form->Quit = [this] { ++Quits; };
+        // A desktop of its own, so that no stored position depends on the test platform's screen.
+        Form->ScreenArea = [] { return QRect(0, 0, 1920, 1080); };
         Form->FormCreate();
         return *Form;
     }

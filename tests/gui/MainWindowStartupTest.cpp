@@ -12,6 +12,7 @@
 #include "TempDir.h"
 #include "config/SettingsUnit.h"
 #include "config/TextFile.h"
+#include "mainwindow/WindowPlace.h"
 
 namespace fs = std::filesystem;
 
@@ -364,6 +365,63 @@ TEST_F(MainWindowTest, ClosingStoresThePositionAndWritesTheSettings) {
     EXPECT_EQ(saved.Left, 210);
     EXPECT_EQ(saved.Top, 120);
     EXPECT_EQ(Home.Read("tovan.tvd"), TvdText("")) << "the database is not written at close";
+}
+
+TEST(KeepInsideTest, MovesAWindowOntoTheAreaAndALargerOneToItsCorner) {
+    const QRect area(100, 50, 800, 600); // right edge 899, bottom edge 649
+    const struct {
+        const char* Label;
+        QRect Window;
+        QPoint Kept;
+    } cases[] = {
+        {"inside stays", {200, 100, 300, 200}, {200, 100}},
+        {"touching every edge stays", {100, 50, 800, 600}, {100, 50}},
+        {"left of the area", {-40, 100, 300, 200}, {100, 100}},
+        {"above the area", {200, -3000, 300, 200}, {200, 50}},
+        {"over the right edge", {700, 100, 300, 200}, {600, 100}},
+        {"over the bottom edge", {200, 500, 300, 200}, {200, 450}},
+        {"beyond both far edges", {5000, 5000, 300, 200}, {600, 450}},
+        {"one pixel too wide", {150, 100, 801, 200}, {100, 100}},
+        {"wider and taller, far out", {-9000, 9000, 2000, 1500}, {100, 50}},
+        {"taller only", {300, 100, 300, 601}, {300, 50}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Label);
+        EXPECT_EQ(KeepInside(c.Window, area), c.Kept);
+    }
+}
+
+// The window's own size decides: one larger than the screen is stored at the screen's corner,
+// one partly off it is stored moved on, and both read back so at the next start.
+TEST_F(MainWindowTest, ClosingStoresAPositionOnTheScreen) {
+    PrepareSecondStart(kPlacedIni);
+    const QSize size = Start().frameGeometry().size();
+    const struct {
+        const char* Label;
+        QRect Area;
+        QPoint Placed;
+        QPoint Stored;
+    } cases[] = {
+        {"on the screen", {0, 0, 1000, 800}, {30, 40}, {30, 40}},
+        {"larger than the screen",
+         {10, 20, size.width() - 1, size.height() - 1},
+         {-70, 3000},
+         {10, 20}},
+        {"partly beyond the far edges",
+         {0, 0, 1000, 800},
+         {990, 795},
+         {1000 - size.width(), 800 - size.height()}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Label);
+        Start().ScreenArea = [&c] { return c.Area; };
+        ASSERT_EQ(Form->frameGeometry().size(), size);
+        Form->setGeometry(QRect(c.Placed, Form->size()));
+        Form->findChild<QAction*>("Exit1")->trigger();
+        TSettings saved;
+        LoadSettings(saved, TDate{2026, 12, 12}, Home.File("tovan.ini"), false);
+        EXPECT_EQ(QPoint(saved.Left, saved.Top), c.Stored);
+    }
 }
 
 // A save at close that the file system refuses: the box names the file and the system's

@@ -31,6 +31,14 @@ std::vector<TTovane> Entries(const TTovanDatabase& db) {
     return out;
 }
 
+// `count` times "é": each character two bytes in UTF-8.
+std::string TwoByteName(int count) {
+    std::string name;
+    for (int i = 0; i < count; ++i)
+        name += "\xC3\xA9";
+    return name;
+}
+
 std::string DataFile(const std::string& name) {
     return std::string(kTestDataDir) + "/" + name;
 }
@@ -484,6 +492,10 @@ TEST_F(DatabaseTest, EarlierFormatLines) {
          "May,2:" + std::string(100, 'n'),
          true,
          {{std::string(100, 'n'), 2, 4, 0}}},
+        {"name of 100 two-byte characters",
+         "May,2:" + TwoByteName(100),
+         true,
+         {{TwoByteName(100), 2, 4, 0}}},
         {"name of 101 characters",
          "May,2:" + std::string(101, 'n') + ",Ann",
          false,
