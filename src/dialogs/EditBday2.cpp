@@ -132,6 +132,9 @@ void TEditBirthdays2::FillList(TSide& side) {
 }
 
 void TEditBirthdays2::ShowEntry(TSide& side) {
+    // Clearing the second list on closing it reports a selection change after its file is gone.
+    if (!DatabaseOf(side))
+        return;
     ShowCurrentEntry(*side.List, side.RowMap, *DatabaseOf(side), *side.Detail, side.MaxShown,
                      side.KeptWhenCut);
 }
