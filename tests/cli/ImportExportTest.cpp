@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "RunTovan.h"
 #include "TempDir.h"
 #include "TestData.h"
 
@@ -25,21 +26,11 @@ std::string Fixture(const std::string& name) {
 
 class ImportExportTest : public ::testing::Test {
 protected:
-    struct TRun {
-        int Status = -1;
-        std::string Out;
-        std::string Err;
-    };
-
-    // The program with its own data folder, runtime folder and temporary folder, so that only
-    // the locks a test makes count as a running window.
+    // The program with its own runtime and temporary folders, so that only the locks a test
+    // makes count as a running window.
     TRun Tovan(const std::string& args) {
-        const std::string command = "TOVAN_HOME='" + Home.Path() + "' XDG_RUNTIME_DIR='" +
-                                    Runtime.Path() + "' TMPDIR='" + Temp.Path() + "' timeout 20 '" +
-                                    TOVAN_PROGRAM + "' " + args + " >'" + Output.File("out") +
-                                    "' 2>'" + Output.File("err") + "'";
-        const int raw = std::system(command.c_str());
-        return TRun{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Output.Read("out"), Output.Read("err")};
+        return RunTovan(Home.Path(), args,
+                        "XDG_RUNTIME_DIR='" + Runtime.Path() + "' TMPDIR='" + Temp.Path() + "'");
     }
 
     std::map<std::string, std::string> HomeFiles() const {
