@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 
+#include "ChooseDateHelpers.h"
 #include "MainWindowFixture.h"
 #include "dialogs/EditBday2.h"
 #include "dialogs/addbd.h"
@@ -110,16 +111,7 @@ TEST_F(MainWindowDialogsTest, EditingACountdownStoresItAndShowsItWithoutWritingT
         ASSERT_NO_FATAL_FAILURE(RightPress("Aftellen2"));
         Form->ShowModal = [&opened, result](QDialog& dialog) {
             auto& form = dynamic_cast<TChooseDateForm&>(dialog);
-            int day = 0, month = 0, year = 0;
-            std::string title;
-            bool turn = false;
-            form.GetCounter(day, month, year, title, turn);
-            opened = QStringLiteral("%1-%2-%3 %4 %5")
-                         .arg(day)
-                         .arg(month)
-                         .arg(year)
-                         .arg(QString::fromStdString(title))
-                         .arg(turn);
+            opened = CounterText(form);
             // Today, with the flag on: the rebuilt line turns the flag.
             form.findChild<QLineEdit*>(QStringLiteral("DayEdit"))->setText(QStringLiteral("12"));
             form.findChild<QLineEdit*>(QStringLiteral("TitleEdit"))

@@ -1,6 +1,7 @@
 // The View settings dialog over a settings object, a texts file and the platform doubles.
 #include "dialogs/Cdays.h"
 
+#include "ChooseDateHelpers.h"
 #include "TempDir.h"
 #include "config/SettingsUnit.h"
 #include "dialogs/choosedate.h"
@@ -355,16 +356,7 @@ TEST_P(CountdownButtonTest, AChosenDateIsStoredAtOnceAndChecksItsCountdown) {
     QString openedWith;
     Dialog->ShowModal = [&](QDialog& dialog) {
         auto& form = dynamic_cast<TChooseDateForm&>(dialog);
-        int day = 0, month = 0, year = 0;
-        std::string title;
-        bool turn = true;
-        form.GetCounter(day, month, year, title, turn);
-        openedWith = QStringLiteral("%1-%2-%3 %4 %5")
-                         .arg(day)
-                         .arg(month)
-                         .arg(year)
-                         .arg(QString::fromStdString(title))
-                         .arg(turn);
+        openedWith = CounterText(form);
         form.SetCounter(24, 12, 2027, "Christmas eve", true);
         return int(c.Result);
     };
