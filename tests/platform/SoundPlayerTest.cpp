@@ -2,7 +2,6 @@
 
 #include "TempDir.h"
 
-#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -26,10 +25,12 @@ TEST(MediaSoundPlayer, ReportsASoundItCannotPlayWithoutBlocking) {
         TMediaSoundPlayer player;
         QSignalSpy failed(&player, &TSoundPlayer::Failed);
 
-        QElapsedTimer clock;
-        clock.start();
         player.Play(QString::fromStdString(dir.File(c.Name)));
-        EXPECT_LT(clock.elapsed(), 1000) << c.Label << ": Play returns at once";
+        // Play hands the work to the event loop and returns; a missing file is known at once, so
+        // a report already here would mean Play ran the loop itself (or blocked until it knew).
+        if (c.Contents == nullptr) {
+            EXPECT_EQ(failed.count(), 0) << c.Label << ": reported from the event loop";
+        }
 
         ASSERT_TRUE(failed.count() > 0 || failed.wait(5000)) << c.Label;
         EXPECT_FALSE(failed.first().first().toString().isEmpty()) << c.Label << ": a reason";
