@@ -72,13 +72,18 @@ bool TTovanDatabase::LoadFromFile() {
     std::string_view text = decoded;
     const bool whole = CutAtEndMark(text);
     FEntries.clear();
+    FOverflowed = false;
     TTovane entry;
     for (const std::string_view line : SplitLines(text)) {
         if (line.empty() || line.front() == '!')
             continue;
         // After the first bad line nothing more is taken, so the rest need not be parsed.
-        if (!ParseTvdLine(line, entry) || !Append(entry.Name, entry.Day, entry.Month, entry.Year))
+        if (!ParseTvdLine(line, entry))
             return false;
+        if (!Append(entry.Name, entry.Day, entry.Month, entry.Year)) {
+            FOverflowed = Count() == Capacity && IsValidName(entry.Name);
+            return false;
+        }
     }
     return whole;
 }

@@ -38,6 +38,9 @@ public:
     // refuses included), when text follows a byte 26 (see CutAtEndMark), or when the file holds
     // more than Capacity entries (then Count() == Capacity and the rest is not taken).
     bool LoadFromFile();
+    // True when the last LoadFromFile stopped at a well-formed entry for want of room, rather
+    // than at a malformed line.
+    bool LoadOverflowed() const { return FOverflowed; }
     // The earlier versions' "Month,day:name (year),name" format. True when the last line that
     // is not skipped loaded whole (or every line was skipped), no entry was refused (no room, or
     // a name that IsValidName refuses) and nothing follows a byte 26.
@@ -81,4 +84,5 @@ private:
     std::string FFileName;
     std::string FProgramDir;
     std::vector<TTovane> FEntries;
+    bool FOverflowed = false;
 };

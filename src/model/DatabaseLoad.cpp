@@ -5,8 +5,7 @@
 TLoadResult LoadOrImport(TTovanDatabase& database) {
     if (database.LoadFromFile())
         return TLoadResult::Loaded;
-    // A full database after a failed load means the file holds more than it can take.
-    if (database.Count() == TTovanDatabase::Capacity)
+    if (database.LoadOverflowed())
         return TLoadResult::TooMany;
     TTovanDatabase firstTry;
     firstTry.Assign(database);

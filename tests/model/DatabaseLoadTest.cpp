@@ -40,6 +40,11 @@ TEST(LoadOrImportTest, TellsWhichFormatLoadedOrWhyNone) {
          TTovanDatabase::Capacity},
         {"one more than fits", Lines(TTovanDatabase::Capacity + 1), TLoadResult::TooMany,
          TTovanDatabase::Capacity},
+        {"full, then a malformed line", Lines(TTovanDatabase::Capacity) + "not a line\r\n",
+         TLoadResult::Unreadable, TTovanDatabase::Capacity},
+        {"full, then a name with a control character",
+         Lines(TTovanDatabase::Capacity) + "1;1;Bad\x1b[2Jname\r\n", TLoadResult::Unreadable,
+         TTovanDatabase::Capacity},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Label);
