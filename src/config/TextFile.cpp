@@ -110,6 +110,25 @@ std::string NotRegularReason(mode_t mode) {
     return S_ISDIR(mode) ? SystemReason(EISDIR) : "not a regular file";
 }
 
+// The umask, read without setting it: setting it to learn it would race with any other thread
+// creating a file meanwhile. Linux shows it in /proc since 4.7; older kernels take the race.
+mode_t CurrentUmask() {
+    const int fd = ::open("/proc/self/status", O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        char buffer[4096];
+        const ssize_t n = ::read(fd, buffer, sizeof buffer - 1);
+        ::close(fd);
+        if (n > 0) {
+            buffer[n] = '\0';
+            if (const char* line = std::strstr(buffer, "\nUmask:"))
+                return static_cast<mode_t>(std::strtoul(line + 7, nullptr, 8) & 0777);
+        }
+    }
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
+
 bool IsControlCharacter(char c) {
     return static_cast<unsigned char>(c) < 0x20 || c == '\x7F';
 }
@@ -320,9 +339,7 @@ void WriteFileAtomic(const std::string& fileName, std::string_view contents) {
         if (::access(target.c_str(), W_OK) != 0)
             fail(errno);
     } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
+        mode = 0666 & ~CurrentUmask();
     }
 
     TFd fd(::mkstemp(tmpName.data()));
