@@ -62,7 +62,7 @@ bool LoadDatabase(TTovanDatabase& database) {
     database.SetFileName(DatabaseFileName(DataFolderPath()));
     if (database.LoadFromFile())
         return true;
-    if (database.Count() == TTovanDatabase::Capacity)
+    if (database.LoadOverflowed())
         Error(database.GetFileName() + " holds more than " +
               std::to_string(TTovanDatabase::Capacity) + " birthdays");
     else

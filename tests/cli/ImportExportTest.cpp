@@ -130,6 +130,7 @@ TEST_F(ImportExportTest, FailuresWriteNothing) {
     std::string full = kHeader;
     for (int i = 0; i < 999; ++i)
         full += "1;1;P" + std::to_string(i) + "\r\n";
+    const std::string thousand = full + "1;1;P999\r\n";
     const struct {
         const char* What;
         std::string Database;
@@ -141,6 +142,10 @@ TEST_F(ImportExportTest, FailuresWriteNothing) {
         {"no card", kHeader, Fixture("tvd-comments.tvd"), "holds no contact"},
         {"bad database", kHeader + "1;1;A\r\nx;1;B\r\n", Fixture("contacts-web-3.0.vcf"),
          "Error reading database"},
+        {"database over its capacity", thousand + "1;1;P1000\r\n",
+         Fixture("contacts-web-3.0.vcf"), "holds more than 1000 birthdays"},
+        {"full database, then a bad line", thousand + "x;1;B\r\n",
+         Fixture("contacts-web-3.0.vcf"), "Error reading database"},
         {"too many", full, Fixture("contacts-phone-2.1.vcf"),
          "4 new birthdays do not fit: the database holds 999 of at most 1000; nothing was "
          "imported"},
