@@ -37,8 +37,9 @@ void Error(const std::string& message) {
     std::fprintf(stderr, "tovan: %s\n", message.c_str());
 }
 
-// The database file the window uses: the settings name it, relative to the data folder.
-std::string DatabaseFileName(const std::string& folder) {
+// The window's settings, read and never written: they name the database file, relative to the
+// data folder, and where 29 February birthdays fall.
+TSettings ReadSettings(const std::string& folder) {
     TSettings settings;
     const std::string settingsFile = InFolder(folder, kSettingsFileName);
     const TDate today = LocalToday();
@@ -53,13 +54,14 @@ std::string DatabaseFileName(const std::string& folder) {
     } else {
         LoadSettings(settings, today, settingsFile, /*writeBack=*/false);
     }
-    return InFolder(folder, settings.DatabaseFile);
+    settings.DatabaseFile = InFolder(folder, settings.DatabaseFile);
+    return settings;
 }
 
 // Loads the database for a change or an export; false after a message when it cannot be used
 // as it stands (it must then not be overwritten).
-bool LoadDatabase(TTovanDatabase& database) {
-    database.SetFileName(DatabaseFileName(DataFolderPath()));
+bool LoadDatabase(TTovanDatabase& database, const TSettings& settings) {
+    database.SetFileName(settings.DatabaseFile);
     if (database.LoadFromFile())
         return true;
     if (database.LoadOverflowed())
@@ -87,7 +89,7 @@ int Import(const std::string& fileName, bool dryRun) {
         return 1;
     }
     TTovanDatabase database;
-    if (!LoadDatabase(database)) {
+    if (!LoadDatabase(database, ReadSettings(DataFolderPath()))) {
         Error("nothing was imported");
         return 1;
     }
@@ -146,12 +148,14 @@ std::string UtcStamp() {
 }
 
 int Export(const std::string& fileName) {
+    const TSettings settings = ReadSettings(DataFolderPath());
     TTovanDatabase database;
-    if (!LoadDatabase(database)) {
+    if (!LoadDatabase(database, settings)) {
         Error("nothing was exported");
         return 1;
     }
-    const TICalendar calendar = BirthdaysToICalendar(database, UtcStamp(), TOVAN_VERSION);
+    const TICalendar calendar =
+        BirthdaysToICalendar(database, UtcStamp(), TOVAN_VERSION, settings.LeapDay);
     for (const TICalendarSkip& skip : calendar.Skipped)
         Error("not exported, " + skip.Reason + ": " + Describe(skip.Entry));
     std::error_code ec;

@@ -81,7 +81,7 @@ std::string FoldICalendarLine(std::string_view line) {
 }
 
 TICalendar BirthdaysToICalendar(const TTovanDatabase& database, const std::string& stamp,
-                                const std::string& version) {
+                                const std::string& version, TLeapDay leapDay) {
     TICalendar result;
     std::string& out = result.Text;
     AddLine(out, "BEGIN:VCALENDAR");
@@ -101,13 +101,14 @@ TICalendar BirthdaysToICalendar(const TTovanDatabase& database, const std::strin
         const std::string uid = Uid(entry);
         if (!uids.insert(uid).second)
             continue; // the same person twice is one event
-        const bool leapDay = entry.Month == 1 && entry.Day == 29;
+        const bool onLeapDay = entry.Month == 1 && entry.Day == 29;
+        const bool onMarch1 = onLeapDay && leapDay == TLeapDay::March1;
         const int startYear =
             entry.Year >= 1900 && entry.Year <= 9999 ? entry.Year : kYearlessStartYear;
         TDate start{startYear, entry.Month + 1, entry.Day};
-        // In a common year the series' first day is 28 February, the day the rule gives then.
-        if (leapDay && !IsLeapYear(startYear))
-            start.Day = 28;
+        // In a common year the series' first day is the one the rule gives then.
+        if (onLeapDay && !IsLeapYear(startYear))
+            start = onMarch1 ? TDate{startYear, 3, 1} : TDate{startYear, 2, 28};
         const std::chrono::sys_days next =
             std::chrono::sys_days{std::chrono::year{start.Year} /
                                   std::chrono::month{static_cast<unsigned>(start.Month)} /
@@ -119,9 +120,13 @@ TICalendar BirthdaysToICalendar(const TTovanDatabase& database, const std::strin
         AddLine(out, "DTSTAMP:" + stamp);
         AddLine(out, "DTSTART;VALUE=DATE:" + DateValue(start));
         AddLine(out, "DTEND;VALUE=DATE:" + DateValue(FromYmd(std::chrono::year_month_day{next})));
-        // A plain yearly rule skips 29 February in common years; the last day of February does
-        // not.
-        AddLine(out, leapDay ? "RRULE:FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=-1" : "RRULE:FREQ=YEARLY");
+        // A plain yearly rule skips 29 February in common years. The last day of February does
+        // not, nor does the 60th day of the year, which is 29 February or 1 March.
+        if (onMarch1)
+            AddLine(out, "RRULE:FREQ=YEARLY;BYYEARDAY=60");
+        else
+            AddLine(out, onLeapDay ? "RRULE:FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=-1"
+                                   : "RRULE:FREQ=YEARLY");
         AddLine(out, "SUMMARY:" + EscapeICalendarText(entry.Name + "'s birthday"));
         if (entry.Year > 0)
             AddLine(out,

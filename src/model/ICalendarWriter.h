@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "model/DatabaseClass.h"
+#include "model/Date.h"
 
 // A birthday that has no place in a calendar: a day or month that is not a date.
 struct TICalendarSkip {
@@ -24,10 +25,11 @@ constexpr int kYearlessStartYear = 2000;
 // The birthdays as an iCalendar file (RFC 5545): one all-day event per person, every year, named
 // "Anna's birthday", with the year of birth in the description when it is known. The UID comes
 // from the name and date, so that exporting again updates a subscribed calendar instead of
-// doubling it; identical entries give one event. 29 February falls on 28 February in common
-// years. `stamp` is the creation time in UTC, "YYYYMMDDTHHMMSSZ"; `version` goes into PRODID.
+// doubling it; identical entries give one event. In common years 29 February falls on 1 March
+// when `leapDay` says so, otherwise on 28 February (a calendar has no "nowhere"). `stamp` is the
+// creation time in UTC, "YYYYMMDDTHHMMSSZ"; `version` goes into PRODID.
 TICalendar BirthdaysToICalendar(const TTovanDatabase& database, const std::string& stamp,
-                                const std::string& version);
+                                const std::string& version, TLeapDay leapDay = TLeapDay::Keep);
 
 // The value of an iCalendar TEXT property: "\", ";" and "," escaped, line breaks as "\n".
 std::string EscapeICalendarText(std::string_view text);

@@ -98,6 +98,23 @@ with tempfile.TemporaryDirectory() as home:
     again = read_calendar(run(home, "--export-ics", "-"))
     check({str(e["UID"]) for e in again} == {str(e["UID"]) for e in events}, "stable UIDs")
 
+# With "leap day" on 1 March, a calendar shows 29 February birthdays there in common years, as
+# the window does.
+with tempfile.TemporaryDirectory() as home:
+    with open(os.path.join(home, "tovan.tvd"), "w", encoding="utf-8", newline="") as f:
+        f.write(HEADER + "2;29;Dora\r\n2;29;Eve;2004\r\n3;1;Finn;1990\r\n")
+    with open(os.path.join(home, "tovan.ini"), "w", encoding="utf-8", newline="") as f:
+        f.write("[look]\r\nleap day=2\r\n")
+    events = read_calendar(run(home, "--export-ics", "-"))
+    check(len(events) == 3, f"three events, not {len(events)}")
+    for event in events:
+        summary = str(event["SUMMARY"])
+        leap = summary != "Finn's birthday"
+        want = [datetime.date(y, 2, 29) if leap and y % 4 == 0 else datetime.date(y, 3, 1)
+                for y in range(2023, 2031)]
+        days = occurrences(event, 2023, 2030)
+        check(days == want, f"{summary} with leap day on 1 March: {days}")
+
 # The three address book shapes, imported and exported: every birthday comes through.
 with tempfile.TemporaryDirectory() as home:
     for name in ("contacts-phone-2.1.vcf", "contacts-web-3.0.vcf", "contacts-desktop-4.0.vcf"):

@@ -55,26 +55,38 @@ TEST(ICalendarWriter, OneYearlyAllDayEventPerBirthday) {
     EXPECT_NE(events[0].at("UID"), events[1].at("UID"));
 }
 
-TEST(ICalendarWriter, LeapDayBirthdaysFallOnTheLastDayOfFebruary) {
+TEST(ICalendarWriter, LeapDayBirthdaysFollowTheLeapDayChoice) {
+    constexpr const char* kLastOfFebruary = "FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=-1";
+    constexpr const char* kDay60 = "FREQ=YEARLY;BYYEARDAY=60";
     const struct {
+        TLeapDay LeapDay;
         int Year;
         const char* Start;
         const char* End;
+        const char* Rule;
     } cases[] = {
-        {2004, "20040229", "20040301"},
-        {0, "20000229", "20000301"},
+        {TLeapDay::Keep, 2004, "20040229", "20040301", kLastOfFebruary},
+        {TLeapDay::Keep, 0, "20000229", "20000301", kLastOfFebruary},
         // 29 February of a common year, as a hand-written file may hold it.
-        {1981, "19810228", "19810301"},
+        {TLeapDay::Keep, 1981, "19810228", "19810301", kLastOfFebruary},
+        {TLeapDay::February28, 2004, "20040229", "20040301", kLastOfFebruary},
+        {TLeapDay::February28, 1981, "19810228", "19810301", kLastOfFebruary},
+        {TLeapDay::March1, 2004, "20040229", "20040301", kDay60},
+        {TLeapDay::March1, 0, "20000229", "20000301", kDay60},
+        {TLeapDay::March1, 1981, "19810301", "19810302", kDay60},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.Year);
+        SCOPED_TRACE(testing::Message() << static_cast<int>(c.LeapDay) << ", " << c.Year);
         TTovanDatabase database;
         database.AddBirthday("Dora", 29, 1, c.Year);
-        const auto events = Events(BirthdaysToICalendar(database, kStamp, "1").Text);
-        ASSERT_EQ(events.size(), 1u);
+        database.AddBirthday("Emma", 1, 2, c.Year);
+        const auto events =
+            Events(BirthdaysToICalendar(database, kStamp, "1", c.LeapDay).Text);
+        ASSERT_EQ(events.size(), 2u);
         EXPECT_EQ(events[0].at("DTSTART;VALUE=DATE"), c.Start);
         EXPECT_EQ(events[0].at("DTEND;VALUE=DATE"), c.End);
-        EXPECT_EQ(events[0].at("RRULE"), "FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=-1");
+        EXPECT_EQ(events[0].at("RRULE"), c.Rule);
+        EXPECT_EQ(events[1].at("RRULE"), "FREQ=YEARLY") << "1 March itself is a plain date";
     }
 }
 
