@@ -125,8 +125,8 @@ TICalendar BirthdaysToICalendar(const TTovanDatabase& database, const std::strin
         if (onMarch1)
             AddLine(out, "RRULE:FREQ=YEARLY;BYYEARDAY=60");
         else
-            AddLine(out, onLeapDay ? "RRULE:FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=-1"
-                                   : "RRULE:FREQ=YEARLY");
+            AddLine(out,
+                    onLeapDay ? "RRULE:FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=-1" : "RRULE:FREQ=YEARLY");
         AddLine(out, "SUMMARY:" + EscapeICalendarText(entry.Name + "'s birthday"));
         if (entry.Year > 0)
             AddLine(out,

@@ -80,8 +80,7 @@ TEST(ICalendarWriter, LeapDayBirthdaysFollowTheLeapDayChoice) {
         TTovanDatabase database;
         database.AddBirthday("Dora", 29, 1, c.Year);
         database.AddBirthday("Emma", 1, 2, c.Year);
-        const auto events =
-            Events(BirthdaysToICalendar(database, kStamp, "1", c.LeapDay).Text);
+        const auto events = Events(BirthdaysToICalendar(database, kStamp, "1", c.LeapDay).Text);
         ASSERT_EQ(events.size(), 2u);
         EXPECT_EQ(events[0].at("DTSTART;VALUE=DATE"), c.Start);
         EXPECT_EQ(events[0].at("DTEND;VALUE=DATE"), c.End);
