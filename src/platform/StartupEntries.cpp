@@ -80,11 +80,13 @@ bool TXdgAutostart::Exists(const QString& name) const {
 }
 
 void TXdgAutostart::Write(const QString& name, const QString& command) {
+    // TryExec makes the session skip the entry once the program is gone, say after removing the
+    // package, instead of failing to start it at every login.
     const QString text = QStringLiteral("[Desktop Entry]\n"
                                         "Type=Application\n"
                                         "Name=") +
-                         EscapeValue(name) + QStringLiteral("\nExec=") +
-                         DesktopExecArgument(command) +
+                         EscapeValue(name) + QStringLiteral("\nTryExec=") + EscapeValue(command) +
+                         QStringLiteral("\nExec=") + DesktopExecArgument(command) +
                          QStringLiteral("\nX-GNOME-Autostart-enabled=true\n");
     WriteFileAtomic(QFile::encodeName(FileFor(name)).toStdString(), text.toStdString());
 }

@@ -73,6 +73,7 @@ TEST_F(XdgAutostartTest, WritesOneEntryPerNameAndDeletesIt) {
     EXPECT_EQ(Read("Tovan for Windows"), "[Desktop Entry]\n"
                                          "Type=Application\n"
                                          "Name=Tovan for Windows\n"
+                                         "TryExec=/home/u/My Apps/50% tovan\n"
                                          "Exec=\"/home/u/My Apps/50%% tovan\"\n"
                                          "X-GNOME-Autostart-enabled=true\n");
 
