@@ -33,6 +33,11 @@ std::string Describe(const TTovane& entry) {
     return text + ")";
 }
 
+// "1 birthday", "3 birthdays".
+std::string Counted(std::size_t count, const std::string& noun) {
+    return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
+}
+
 void Error(const std::string& message) {
     std::fprintf(stderr, "tovan: %s\n", message.c_str());
 }
@@ -104,8 +109,8 @@ int Import(const std::string& fileName, bool dryRun) {
         (isNew ? added : skipped).push_back(entry);
     }
     if (database.Count() + added.size() > static_cast<std::size_t>(TTovanDatabase::Capacity)) {
-        Error(std::to_string(added.size()) + " new birthdays do not fit: the database holds " +
-              std::to_string(database.Count()) + " of at most " +
+        Error(Counted(added.size(), "new birthday") + (added.size() == 1 ? " does" : " do") +
+              " not fit: the database holds " + std::to_string(database.Count()) + " of at most " +
               std::to_string(TTovanDatabase::Capacity) + "; nothing was imported");
         return 1;
     }
@@ -130,7 +135,7 @@ int Import(const std::string& fileName, bool dryRun) {
            std::to_string(skipped.size()) + " already there, " +
            std::to_string(contents.Refused.size()) + " refused, " +
            std::to_string(contents.WithoutBirthday) + " without a birthday, of " +
-           std::to_string(contents.Cards) + " cards in " + fileName + "\n";
+           Counted(static_cast<std::size_t>(contents.Cards), "card") + " in " + fileName + "\n";
     if (dryRun)
         out += "dry run: nothing was written\n";
     std::fputs(out.c_str(), stdout);
@@ -168,7 +173,9 @@ int Export(const std::string& fileName) {
         std::fwrite(calendar.Text.data(), 1, calendar.Text.size(), stdout);
     } else {
         WriteFileAtomic(fileName, calendar.Text);
-        std::printf("%d birthdays written to %s\n", calendar.Events, fileName.c_str());
+        std::printf("%s written to %s\n",
+                    Counted(static_cast<std::size_t>(calendar.Events), "birthday").c_str(),
+                    fileName.c_str());
     }
     return 0;
 }

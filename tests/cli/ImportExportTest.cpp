@@ -222,6 +222,11 @@ TEST_F(ImportExportTest, ExportWritesOnlyTheCalendar) {
     EXPECT_NE(run.Err.find("the calendar would replace the database"), std::string::npos);
     EXPECT_EQ(Home.Read("tovan.tvd"), database);
 
+    // One birthday is counted in the singular.
+    Home.Write("tovan.tvd", kHeader + "12;25;Anna;1980\r\n");
+    run = Tovan("--export-ics '" + Output.File("one.ics") + "'");
+    EXPECT_EQ(run.Out, "1 birthday written to " + Output.File("one.ics") + "\n");
+
     // An unreadable database gives no calendar at all.
     Home.Write("tovan.tvd", kHeader + "x;1;A\r\n");
     run = Tovan("--export-ics '" + Output.File("none.ics") + "'");
