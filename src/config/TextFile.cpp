@@ -113,11 +113,10 @@ std::string NotRegularReason(mode_t mode) {
 // The umask, read without setting it: setting it to learn it would race with any other thread
 // creating a file meanwhile. Linux shows it in /proc since 4.7; older kernels take the race.
 mode_t CurrentUmask() {
-    const int fd = ::open("/proc/self/status", O_RDONLY | O_CLOEXEC);
-    if (fd >= 0) {
+    const TFd fd(::open("/proc/self/status", O_RDONLY | O_CLOEXEC));
+    if (fd.Get() >= 0) {
         char buffer[4096];
-        const ssize_t n = ::read(fd, buffer, sizeof buffer - 1);
-        ::close(fd);
+        const ssize_t n = ::read(fd.Get(), buffer, sizeof buffer - 1);
         if (n > 0) {
             buffer[n] = '\0';
             if (const char* line = std::strstr(buffer, "\nUmask:"))
