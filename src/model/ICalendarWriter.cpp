@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "model/Date.h"
+#include "model/TovanLijstClass.h"
 
 namespace {
 
@@ -105,10 +106,10 @@ TICalendar BirthdaysToICalendar(const TTovanDatabase& database, const std::strin
         const bool onMarch1 = onLeapDay && leapDay == TLeapDay::March1;
         const int startYear =
             entry.Year >= 1900 && entry.Year <= 9999 ? entry.Year : kYearlessStartYear;
-        TDate start{startYear, entry.Month + 1, entry.Day};
-        // In a common year the series' first day is the one the rule gives then.
-        if (onLeapDay && !IsLeapYear(startYear))
-            start = onMarch1 ? TDate{startYear, 3, 1} : TDate{startYear, 2, 28};
+        // In a common year the series' first day is the one the rule gives then; a calendar
+        // has no "nowhere", so a kept leap day starts on 28 February too.
+        const TDate start = BirthdayDate(entry.Day, entry.Month, startYear,
+                                         onMarch1 ? TLeapDay::March1 : TLeapDay::February28);
         const std::chrono::sys_days next =
             std::chrono::sys_days{std::chrono::year{start.Year} /
                                   std::chrono::month{static_cast<unsigned>(start.Month)} /
