@@ -4,6 +4,7 @@
 #include <ctime>
 #include <filesystem>
 #include <new>
+#include <optional>
 #include <set>
 #include <tuple>
 
@@ -86,8 +87,10 @@ int Import(const std::string& fileName, bool dryRun) {
         Error(fileName + " holds no contact (no BEGIN:VCARD line); nothing was imported");
         return 1;
     }
-    // The window keeps the database in memory and would write it over the import.
-    if (!dryRun && InstanceLockHeld(InstanceLockFiles())) {
+    // The window keeps the database in memory and would write it over the import: the window's
+    // own lock, held until the import ends, refuses a window started before the save.
+    std::optional<TInstanceLock> windowLock;
+    if (!dryRun && !windowLock.emplace(InstanceLockPath()).TryLock()) {
         Error("the Tovan window is running; close it and import again (it would overwrite the "
               "imported birthdays at its next save), or add them in its Edit birthdays dialog "
               "with Open 2nd");

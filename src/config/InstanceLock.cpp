@@ -1,59 +1,77 @@
 #include "config/InstanceLock.h"
 
 #include <cerrno>
-#include <dirent.h>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
+
+#include "config/TextFile.h"
 
 namespace {
 
-// The toolkit's fallback runtime folders: "runtime-<user>" in the temporary folder, owned by
-// this user. Found by owner rather than by user name, which a static program cannot look up.
-std::vector<std::string> FallbackRuntimeFolders(const std::string& temp) {
-    std::vector<std::string> folders;
-    DIR* dir = ::opendir(temp.c_str());
-    if (dir == nullptr)
-        return folders;
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string name = entry->d_name;
-        struct stat st {};
-        if (name.rfind("runtime-", 0) == 0 &&
-            ::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-            S_ISDIR(st.st_mode) && st.st_uid == ::geteuid())
-            folders.push_back(temp + "/" + name);
-    }
-    ::closedir(dir);
-    return folders;
+std::string WithoutFinalSlashes(std::string folder) {
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    return folder;
+}
+
+bool IsOwnFolder(const std::string& folder) {
+    struct stat st {};
+    return ::lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid();
 }
 
 } // namespace
 
-std::vector<std::string> InstanceLockFiles(const TGetEnv& env) {
+std::string InstanceLockPath(const TGetEnv& env, const std::string& runUserRoot) {
     const std::string name = kInstanceLockName;
-    std::string temp = env("TMPDIR").value_or("/tmp");
-    while (temp.size() > 1 && temp.back() == '/')
-        temp.pop_back();
-    std::vector<std::string> files;
-    if (const auto runtime = env("XDG_RUNTIME_DIR"))
-        files.push_back(*runtime + "/" + name + ".lock");
-    for (const std::string& folder : FallbackRuntimeFolders(temp))
-        files.push_back(folder + "/" + name + ".lock");
-    files.push_back(temp + "/" + name + "-" + std::to_string(::getuid()) + ".lock");
-    return files;
+    const std::string uid = std::to_string(::getuid());
+    if (const auto runtime = env("XDG_RUNTIME_DIR"); runtime && !runtime->empty())
+        return WithoutFinalSlashes(*runtime) + "/" + name + ".lock";
+    const std::string runUser = WithoutFinalSlashes(runUserRoot) + "/" + uid;
+    if (IsOwnFolder(runUser))
+        return runUser + "/" + name + ".lock";
+    // The temporary folder is shared by every user: the user's id keeps the locks apart.
+    std::string temp = env("TMPDIR").value_or("");
+    if (temp.empty())
+        temp = "/tmp";
+    return WithoutFinalSlashes(temp) + "/" + name + "-" + uid + ".lock";
 }
 
-bool InstanceLockHeld(const std::vector<std::string>& lockFiles) {
-    for (const std::string& file : lockFiles) {
-        const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-        if (fd < 0)
-            continue;
-        // Only a test of the lock: a free one is let go at once.
-        const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-        ::close(fd);
-        if (held)
-            return true;
-    }
+TInstanceLock::TInstanceLock(std::string path) : FPath(std::move(path)) {}
+
+TInstanceLock::~TInstanceLock() {
+    if (FFd >= 0)
+        ::close(FFd);
+}
+
+bool TInstanceLock::TryLock() {
+    if (FFd >= 0)
+        return true;
+    const auto fail = [this](const std::string& reason) {
+        return TFileError("Unable to lock " + FPath, reason);
+    };
+    const int fd =
+        ::open(FPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0600);
+    if (fd < 0)
+        throw fail(std::strerror(errno));
+    struct stat st {};
+    std::string refused;
+    if (::fstat(fd, &st) != 0)
+        refused = std::strerror(errno);
+    else if (!S_ISREG(st.st_mode))
+        refused = "not a regular file";
+    else if (st.st_uid != ::geteuid())
+        refused = "owned by another user";
+    else if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        FFd = fd;
+        return true;
+    } else if (errno != EWOULDBLOCK)
+        refused = std::strerror(errno);
+    ::close(fd);
+    if (!refused.empty())
+        throw fail(refused);
     return false;
 }

@@ -1,19 +1,38 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "config/DataFolder.h"
 
-// The name of the window's single-instance lock (a file "<name>.lock" in the runtime folder).
+// The name of the single-instance lock: a file "<name>.lock" in the user's runtime folder.
 inline constexpr const char* kInstanceLockName = "CpbccwngUlgEbxbc";
 
-// Where the window's lock file can be, for programs that do not load the toolkit: in
-// $XDG_RUNTIME_DIR, in the toolkit's fallback runtime folder $TMPDIR/runtime-<user> (any such
-// folder of this user), and as
-// $TMPDIR/<name>-<uid>.lock when no runtime folder could be had ($TMPDIR defaults to /tmp).
-std::vector<std::string> InstanceLockFiles(const TGetEnv& env = ProcessEnv);
+// Where the lock file is, the same for the window and `tovan --import` wherever they were
+// started from: "<name>.lock" in $XDG_RUNTIME_DIR when it is set and not empty; else in
+// `runUserRoot`/<uid> when that is a folder (not a link) owned by this user, which a desktop
+// session's runtime folder is also when a shell (cron, su, ssh) lost the variable; else
+// "<name>-<uid>.lock" in $TMPDIR (default /tmp), a folder that every user shares.
+std::string InstanceLockPath(const TGetEnv& env = ProcessEnv,
+                             const std::string& runUserRoot = "/run/user");
 
-// True when a running process holds one of these lock files: the window locks the file it
-// created for as long as it runs, so a file left by a killed window does not count.
-bool InstanceLockHeld(const std::vector<std::string>& lockFiles);
+// One running Tovan per user, held as long as the object lives: flock on the lock file, so a
+// killed holder frees it by itself. The file stays when the lock is released: removed, it could
+// be locked at once by a process that opened it just before and by one that creates it anew.
+// The toolkit's lock file of earlier versions flocks the same file, so their window counts too.
+class TInstanceLock {
+public:
+    explicit TInstanceLock(std::string path);
+    ~TInstanceLock();
+    TInstanceLock(const TInstanceLock&) = delete;
+    TInstanceLock& operator=(const TInstanceLock&) = delete;
+
+    // True when this object now holds the lock (also when it held it already); false when
+    // another holder has it. Throws TFileError("Unable to lock <path>", reason) when the file
+    // cannot be opened, or is not a regular file of this user: a link, a folder or another
+    // user's file in its place is never taken for the lock.
+    bool TryLock();
+
+private:
+    std::string FPath;
+    int FFd = -1;
+};

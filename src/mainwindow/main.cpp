@@ -19,13 +19,13 @@
 #include "config/DataFolder.h"
 #include "config/InstallLayout.h"
 #include "config/InstanceLock.h"
+#include "mainwindow/SingleInstance.h"
 #include "mainwindow/tovan.h"
 #include "platform/Clock.h"
 #include "platform/ColorChooser.h"
 #include "platform/DisplayPlatform.h"
 #include "platform/FileChooser.h"
 #include "platform/Icons.h"
-#include "platform/InstanceGuard.h"
 #include "platform/Launcher.h"
 #include "platform/Notifier.h"
 #include "platform/Platform.h"
@@ -142,12 +142,15 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    TInstanceGuard guard(QString::fromLatin1(kInstanceLockName));
-    if (!guard.TryLock()) {
-        prompts.Ask(nullptr, TPromptIcon::Error, QStringLiteral("Application already running"),
-                    QStringLiteral("Instance of this application is already running."),
-                    TPromptButtons::Ok);
+    // `tovan --import` takes the same lock while it changes the database.
+    TInstanceLock instanceLock(InstanceLockPath());
+    switch (ClaimSingleInstance(instanceLock, prompts)) {
+    case TInstanceClaim::Held:
+        break;
+    case TInstanceClaim::AlreadyRunning:
         return 0;
+    case TInstanceClaim::Unusable:
+        return 1;
     }
 
     const QString exeName = TovanProgram(argv0);

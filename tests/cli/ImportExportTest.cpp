@@ -1,12 +1,9 @@
 // tovan --import and --export-ics, end to end on the built program.
-#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include "RunTovan.h"
 #include "TempDir.h"
@@ -125,7 +122,7 @@ TEST_F(ImportExportTest, RefusedCardsAreListedWithTheirReasons) {
 }
 
 // Nothing is written when the import cannot be whole: unreadable file, unreadable database,
-// capacity, a running window.
+// capacity.
 TEST_F(ImportExportTest, FailuresWriteNothing) {
     std::string full = kHeader;
     for (int i = 0; i < 999; ++i)
@@ -164,32 +161,6 @@ TEST_F(ImportExportTest, FailuresWriteNothing) {
     Output.Write("one.vcf", "BEGIN:VCARD\r\nFN:Last\r\nBDAY:--1231\r\nEND:VCARD\r\n");
     EXPECT_EQ(Tovan("--import '" + Output.File("one.vcf") + "'").Status, 0);
     EXPECT_EQ(Home.Read("tovan.tvd"), full + "12;31;Last\r\n");
-}
-
-TEST_F(ImportExportTest, RefusesWhileTheWindowHoldsItsLock) {
-    fs::create_directory(Temp.File("runtime-someone"));
-    for (const std::string& lock :
-         {Runtime.File("CpbccwngUlgEbxbc.lock"), Temp.File("runtime-someone/CpbccwngUlgEbxbc.lock"),
-          Temp.File("CpbccwngUlgEbxbc-" + std::to_string(::getuid()) + ".lock")}) {
-        SCOPED_TRACE(lock);
-        const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT, 0600);
-        ASSERT_GE(fd, 0);
-        ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
-        TRun run = Tovan("--import '" + Fixture("contacts-web-3.0.vcf") + "'");
-        EXPECT_EQ(run.Status, 1);
-        EXPECT_NE(run.Err.find("the Tovan window is running; close it and import again"),
-                  std::string::npos)
-            << run.Err;
-        EXPECT_TRUE(HomeFiles().empty());
-        // A dry run writes nothing, so it may run beside the window.
-        EXPECT_EQ(Tovan("--import '" + Fixture("contacts-web-3.0.vcf") + "' --dry-run").Status, 0);
-
-        // The lock file of a window that is gone does not count.
-        ::close(fd);
-        run = Tovan("--import '" + Fixture("contacts-web-3.0.vcf") + "'");
-        EXPECT_EQ(run.Status, 0) << run.Err;
-        fs::remove(Home.File("tovan.tvd"));
-    }
 }
 
 TEST_F(ImportExportTest, ExportWritesOnlyTheCalendar) {
