@@ -340,7 +340,7 @@ std::string DecodeName(const TProperty& property, bool structured, std::string& 
     return structured ? NameFromParts(*text) : std::string(Trim(Unescape(*text)));
 }
 
-void FinishCard(const TCard& card, TVCardContents& out) {
+void FinishCard(const TCard& card, const TDate& today, TVCardContents& out) {
     std::string name = card.FormattedName.value_or(std::string());
     if (Trim(name).empty())
         name = card.NameParts.value_or(std::string());
@@ -362,6 +362,9 @@ void FinishCard(const TCard& card, TVCardContents& out) {
     // Without a year the day is checked in a leap year, so that 29 February stays.
     if (!IsValidDate(TDate{year > 0 ? year : 2000, date->Month, date->Day}))
         return refuse("birthday \"" + std::string(Trim(card.Birthday)) + "\" is not a real date");
+    // Nobody is born in a year still to come; an age below zero would follow.
+    if (year > today.Year)
+        return refuse("birthday \"" + std::string(Trim(card.Birthday)) + "\" is in the future");
     if (name.empty())
         return refuse("no name");
     if (name.find(';') != std::string::npos)
@@ -376,7 +379,7 @@ void FinishCard(const TCard& card, TVCardContents& out) {
 
 } // namespace
 
-TVCardContents ReadVCards(std::string_view bytes) {
+TVCardContents ReadVCards(std::string_view bytes, const TDate& today) {
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
         bytes.remove_prefix(3);
     TVCardContents out;
@@ -402,7 +405,7 @@ TVCardContents ReadVCards(std::string_view bytes) {
         if (!card)
             continue;
         if (property.Name == "end" && value == "vcard") {
-            FinishCard(*card, out);
+            FinishCard(*card, today, out);
             card.reset();
         } else if (property.Name == "fn" && !card->FormattedName) {
             card->FormattedName = DecodeName(property, false, card->Problem);
@@ -419,13 +422,13 @@ TVCardContents ReadVCards(std::string_view bytes) {
     return out;
 }
 
-TVCardContents ReadVCardFile(const std::string& fileName) {
+TVCardContents ReadVCardFile(const std::string& fileName, const TDate& today) {
     struct stat st {};
     if (::stat(fileName.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
         static_cast<std::size_t>(st.st_size) > kMaxVCardFileSize)
         throw TFileError("Unable to read " + fileName,
                          "larger than " + std::to_string(kMaxVCardFileSize >> 20) + " MiB");
-    return ReadVCards(ReadFileBytes(fileName));
+    return ReadVCards(ReadFileBytes(fileName), today);
 }
 
 bool IsVCardFileName(std::string_view fileName) {

@@ -17,6 +17,12 @@ static bool operator==(const TTovane& a, const TTovane& b) {
 
 namespace {
 
+constexpr TDate kToday{2026, 6, 10};
+
+TVCardContents Read(std::string_view bytes) {
+    return ReadVCards(bytes, kToday);
+}
+
 std::string Fixture(const std::string& name) {
     return ReadFileBytes(std::string(kTestDataDir) + "/" + name);
 }
@@ -61,7 +67,7 @@ TEST(VCardReader, ReadsTheExportsOfPhonesWebAndDesktopAddressBooks) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.File);
-        const TVCardContents read = ReadVCards(Fixture(c.File));
+        const TVCardContents read = Read(Fixture(c.File));
         EXPECT_EQ(read.Birthdays, c.Birthdays);
         EXPECT_EQ(read.Cards, c.Cards);
         EXPECT_EQ(read.WithoutBirthday, c.WithoutBirthday);
@@ -70,7 +76,7 @@ TEST(VCardReader, ReadsTheExportsOfPhonesWebAndDesktopAddressBooks) {
 }
 
 TEST(VCardReader, RefusesBrokenCardsAndSaysWhy) {
-    const TVCardContents read = ReadVCards(Fixture("contacts-broken.vcf"));
+    const TVCardContents read = Read(Fixture("contacts-broken.vcf"));
     EXPECT_EQ(read.Birthdays,
               (std::vector<TTovane>{{"Good Before", 9, 8, 1999}, {"Good After", 8, 7, 1988}}));
     EXPECT_EQ(read.Cards, 12);
@@ -103,47 +109,57 @@ TEST(VCardReader, RefusesBrokenCardsAndSaysWhy) {
 }
 
 TEST(VCardReader, ReadsEveryBirthdayForm) {
+    const char* const notADate = "is not a date";
+    const char* const notReal = "is not a real date";
+    const char* const future = "is in the future";
     const struct {
         const char* Value;
-        int Day, Month, Year; // Month zero-based; Day 0: refused
+        int Day, Month, Year; // Month zero-based
+        const char* Refusal;  // the end of the reason, or nullptr when taken
     } cases[] = {
-        {"19800325", 25, 2, 1980},
-        {"1980-03-25", 25, 2, 1980},
-        {"1980-03-25T00:00:00Z", 25, 2, 1980},
-        {"19800325T000000", 25, 2, 1980},
-        {"1980-03-25T23:30:00+02:00", 25, 2, 1980},
-        {"--0325", 25, 2, 0},
-        {"--03-25", 25, 2, 0},
-        {" 1980-03-25 ", 25, 2, 1980},
-        {"1604-03-25", 25, 2, 0},
-        {"1900-03-25", 25, 2, 0},
-        {"1899-03-25", 25, 2, 0},
-        {"0000-03-25", 25, 2, 0},
-        {"1901-03-25", 25, 2, 1901},
-        {"1604-02-29", 29, 1, 0},
-        {"1900-02-29", 29, 1, 0}, // not a leap year, but the year is a placeholder
-        {"--0229", 29, 1, 0},
-        {"2000-02-29", 29, 1, 2000},
-        {"2100-02-29", 0, 0, 0},
-        {"--0230", 0, 0, 0},
-        {"--1301", 0, 0, 0},
-        {"1980-00-10", 0, 0, 0},
-        {"1980-01-00", 0, 0, 0},
-        {"1980-04-31", 0, 0, 0},
-        {"1980-03", 0, 0, 0},
-        {"--03", 0, 0, 0},
-        {"---25", 0, 0, 0},
-        {"1980-3-25", 0, 0, 0},
-        {"198O-03-25", 0, 0, 0},
-        {"", 0, 0, 0},
+        {"19800325", 25, 2, 1980, nullptr},
+        {"1980-03-25", 25, 2, 1980, nullptr},
+        {"1980-03-25T00:00:00Z", 25, 2, 1980, nullptr},
+        {"19800325T000000", 25, 2, 1980, nullptr},
+        {"1980-03-25T23:30:00+02:00", 25, 2, 1980, nullptr},
+        {"--0325", 25, 2, 0, nullptr},
+        {"--03-25", 25, 2, 0, nullptr},
+        {" 1980-03-25 ", 25, 2, 1980, nullptr},
+        {"1604-03-25", 25, 2, 0, nullptr},
+        {"1900-03-25", 25, 2, 0, nullptr},
+        {"1899-03-25", 25, 2, 0, nullptr},
+        {"0000-03-25", 25, 2, 0, nullptr},
+        {"1901-03-25", 25, 2, 1901, nullptr},
+        {"1604-02-29", 29, 1, 0, nullptr},
+        {"1900-02-29", 29, 1, 0, nullptr}, // not a leap year, but the year is a placeholder
+        {"--0229", 29, 1, 0, nullptr},
+        {"2000-02-29", 29, 1, 2000, nullptr},
+        // Today is 10 June 2026: a birthday later in this year is still a year of birth.
+        {"2026-12-31", 31, 11, 2026, nullptr},
+        {"2027-01-01", 0, 0, 0, future},
+        {"2999-03-25", 0, 0, 0, future},
+        {"99991231", 0, 0, 0, future},
+        {"2100-02-29", 0, 0, 0, notReal},
+        {"--0230", 0, 0, 0, notReal},
+        {"--1301", 0, 0, 0, notReal},
+        {"1980-00-10", 0, 0, 0, notReal},
+        {"1980-01-00", 0, 0, 0, notReal},
+        {"1980-04-31", 0, 0, 0, notReal},
+        {"1980-03", 0, 0, 0, notADate},
+        {"--03", 0, 0, 0, notADate},
+        {"---25", 0, 0, 0, notADate},
+        {"1980-3-25", 0, 0, 0, notADate},
+        {"198O-03-25", 0, 0, 0, notADate},
+        {"", 0, 0, 0, notADate},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Value);
-        const TVCardContents read =
-            ReadVCards(Card("FN:X\r\nBDAY:" + std::string(c.Value) + "\r\n"));
-        if (c.Day == 0) {
+        const TVCardContents read = Read(Card("FN:X\r\nBDAY:" + std::string(c.Value) + "\r\n"));
+        if (c.Refusal != nullptr) {
             EXPECT_TRUE(read.Birthdays.empty());
-            EXPECT_EQ(read.Refused.size(), 1u);
+            ASSERT_EQ(read.Refused.size(), 1u);
+            const std::string& reason = read.Refused[0].Reason;
+            EXPECT_TRUE(reason.ends_with(c.Refusal)) << reason;
         } else {
             EXPECT_EQ(read.Birthdays, (std::vector<TTovane>{{"X", c.Day, c.Month, c.Year}}));
         }
@@ -180,7 +196,7 @@ TEST(VCardReader, DecodesNamesAsAddressBooksWriteThem) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Lines);
-        const TVCardContents read = ReadVCards(Card(std::string(c.Lines) + "BDAY:19700101\r\n"));
+        const TVCardContents read = Read(Card(std::string(c.Lines) + "BDAY:19700101\r\n"));
         const std::string name =
             read.Birthdays.empty() ? read.Refused.at(0).Name : read.Birthdays.at(0).Name;
         EXPECT_EQ(name, c.Name);
@@ -194,12 +210,12 @@ TEST(VCardReader, AcceptedNamesFollowTheRulesOfTypedNames) {
         bool Taken;
     } cases[] = {
         {limit + "é", true}, // 100 characters, 101 bytes
-        {limit + "éé", false}, {"Tab\\there", true}, {"Tab\there", false},
-        {"Bell\x07", false},   {"Del\x7F", false},   {"Semi\\;colon", false},
+        {limit + "éé", false}, {"Tab\\there", true},    {"Tab\there", false},   {"Bell\x07", false},
+        {"Del\x7F", false},    {"Semi\\;colon", false}, {"Two\\NLines", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
-        const TVCardContents read = ReadVCards(Card("FN:" + c.Name + "\r\nBDAY:19700101\r\n"));
+        const TVCardContents read = Read(Card("FN:" + c.Name + "\r\nBDAY:19700101\r\n"));
         EXPECT_EQ(read.Birthdays.size(), c.Taken ? 1u : 0u);
         EXPECT_EQ(read.Refused.size(), c.Taken ? 0u : 1u);
         for (const TTovane& entry : read.Birthdays)
@@ -211,7 +227,7 @@ TEST(VCardReader, CountsCardsWithoutABirthday) {
     const std::string text = Card("FN:A\r\n") + Card("FN:B\r\nBDAY;VALUE=text:unknown\r\n") +
                              Card("FN:C\r\nBDAY:19700101\r\nBDAY:19710101\r\n") +
                              "FN:Outside\r\nBDAY:19700101\r\nEND:VCARD\r\n";
-    const TVCardContents read = ReadVCards(text);
+    const TVCardContents read = Read(text);
     EXPECT_EQ(read.Cards, 3);
     EXPECT_EQ(read.WithoutBirthday, 2);
     EXPECT_EQ(read.Birthdays, (std::vector<TTovane>{{"C", 1, 0, 1970}}));
@@ -236,11 +252,11 @@ TEST(VCardReader, HostileInputStaysFast) {
         softBreaks += "=\r\n";
 
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(ReadVCards(many).Birthdays.size(), 10000u);
-    EXPECT_EQ(ReadVCards(longLine).Refused.at(0).Reason, "the name is longer than 100 characters");
-    EXPECT_EQ(ReadVCards(folds).Refused.size(), 1u);
-    EXPECT_EQ(ReadVCards(open).Cards, 200001);
-    EXPECT_EQ(ReadVCards(softBreaks).Refused.size(), 1u);
+    EXPECT_EQ(Read(many).Birthdays.size(), 10000u);
+    EXPECT_EQ(Read(longLine).Refused.at(0).Reason, "the name is longer than 100 characters");
+    EXPECT_EQ(Read(folds).Refused.size(), 1u);
+    EXPECT_EQ(Read(open).Cards, 200001);
+    EXPECT_EQ(Read(softBreaks).Refused.size(), 1u);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }
 
