@@ -30,6 +30,52 @@ std::string_view Trim(std::string_view text) {
     return text;
 }
 
+void AppendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// UTF-16 text (without its byte-order mark) as UTF-8. A surrogate without its partner and an
+// odd last byte become U+FFFD, so a damaged file still reads to its end.
+std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian) {
+    const auto unit = [&](std::size_t i) -> char32_t {
+        const auto first = static_cast<unsigned char>(bytes[i]);
+        const auto second = static_cast<unsigned char>(bytes[i + 1]);
+        return bigEndian ? (char32_t{first} << 8) | second : (char32_t{second} << 8) | first;
+    };
+    const auto isHigh = [](char32_t u) { return u >= 0xD800 && u <= 0xDBFF; };
+    const auto isLow = [](char32_t u) { return u >= 0xDC00 && u <= 0xDFFF; };
+    std::string out;
+    out.reserve(bytes.size() / 2 * 3 + 3);
+    std::size_t i = 0;
+    for (; i + 1 < bytes.size(); i += 2) {
+        char32_t c = unit(i);
+        if (isHigh(c) && i + 3 < bytes.size() && isLow(unit(i + 2))) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (unit(i + 2) - 0xDC00);
+            i += 2;
+        } else if (isHigh(c) || isLow(c)) {
+            c = 0xFFFD;
+        }
+        AppendUtf8(out, c);
+    }
+    if (i < bytes.size())
+        AppendUtf8(out, 0xFFFD);
+    return out;
+}
+
 // The physical lines of the file: CR LF, a lone LF and a lone CR each end one.
 class TLineReader {
 public:
@@ -326,13 +372,18 @@ struct TCard {
 };
 
 // The text of a name property, decoded; empty with `problem` set when it cannot be read.
-std::string DecodeName(const TProperty& property, bool structured, std::string& problem) {
-    const std::string raw = IsQuotedPrintable(property.Params)
-                                ? DecodeQuotedPrintable(property.Value)
-                            : IsBase64(property.Params) ? DecodeBase64(property.Value)
-                                                        : property.Value;
+// `fileIsUnicode`: the file was UTF-16, so a value that is neither quoted-printable nor base64
+// is text already, whatever CHARSET= the card had before an editor saved it as Unicode.
+std::string DecodeName(const TProperty& property, bool structured, bool fileIsUnicode,
+                       std::string& problem) {
+    const bool qp = IsQuotedPrintable(property.Params);
+    const bool base64 = !qp && IsBase64(property.Params);
+    const std::string raw = qp       ? DecodeQuotedPrintable(property.Value)
+                            : base64 ? DecodeBase64(property.Value)
+                                     : property.Value;
     const std::string charset = ParamValue(property.Params, "charset");
-    const std::optional<std::string> text = DecodeCharset(raw, charset);
+    const std::optional<std::string> text =
+        fileIsUnicode && !qp && !base64 ? raw : DecodeCharset(raw, charset);
     if (!text) {
         problem = "character set " + charset + " is not supported";
         return {};
@@ -380,8 +431,15 @@ void FinishCard(const TCard& card, const TDate& today, TVCardContents& out) {
 } // namespace
 
 TVCardContents ReadVCards(std::string_view bytes, const TDate& today) {
-    if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
+    // Windows editors save "Unicode" as UTF-16 with a byte-order mark.
+    std::string decoded;
+    const bool unicode = bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF";
+    if (unicode) {
+        decoded = Utf16ToUtf8(bytes.substr(2), bytes[0] == '\xFE');
+        bytes = decoded;
+    } else if (bytes.substr(0, 3) == "\xEF\xBB\xBF") {
         bytes.remove_prefix(3);
+    }
     TVCardContents out;
     TLineReader lines(bytes);
     std::optional<TCard> card;
@@ -408,9 +466,9 @@ TVCardContents ReadVCards(std::string_view bytes, const TDate& today) {
             FinishCard(*card, today, out);
             card.reset();
         } else if (property.Name == "fn" && !card->FormattedName) {
-            card->FormattedName = DecodeName(property, false, card->Problem);
+            card->FormattedName = DecodeName(property, false, unicode, card->Problem);
         } else if (property.Name == "n" && !card->NameParts) {
-            card->NameParts = DecodeName(property, true, card->Problem);
+            card->NameParts = DecodeName(property, true, unicode, card->Problem);
         } else if (property.Name == "bday" && !card->HasBirthday) {
             card->HasBirthday = true;
             card->BirthdayIsText = ParamValue(property.Params, "value") == "text";

@@ -30,8 +30,9 @@ struct TVCardContents {
 constexpr int kFirstVCardYear = 1901;
 
 // Reads vCard 2.1, 3.0 and 4.0 cards (folded lines, quoted-printable, CHARSET=, escapes) from
-// the bytes of a .vcf file. Never fails as a whole: what cannot be used is counted or refused;
-// a birth year after today's is refused. Linear in the input's size.
+// the bytes of a .vcf file in UTF-8 or, after its byte-order mark, UTF-16. Never fails as a
+// whole: what cannot be used is counted or refused; a birth year after today's is refused.
+// Linear in the input's size.
 TVCardContents ReadVCards(std::string_view bytes, const TDate& today);
 
 // Files larger than this are refused before they are read: no address book comes near it.

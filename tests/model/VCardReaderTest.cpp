@@ -31,21 +31,32 @@ std::string Card(const std::string& lines) {
     return "BEGIN:VCARD\r\nVERSION:3.0\r\n" + lines + "END:VCARD\r\n";
 }
 
+// The text in UTF-16 after its byte-order mark, as Windows editors save "Unicode".
+std::string Utf16(std::u16string_view text, bool bigEndian) {
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char16_t unit : text) {
+        const char high = static_cast<char>(unit >> 8);
+        const char low = static_cast<char>(unit & 0xFF);
+        bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+    }
+    return bytes;
+}
+
 // The three shapes of address book exports, each read whole with its names and dates.
 TEST(VCardReader, ReadsTheExportsOfPhonesWebAndDesktopAddressBooks) {
+    const std::vector<TTovane> phone = {{"Jürgen Müller", 2, 10, 1975},
+                                        {"Renée Lefèvre", 29, 1, 1968},
+                                        {"Katarzyna Maria Łukasiewicz-Wiśniewska (Kasia)", 4, 6, 0},
+                                        {"Zoë", 17, 2, 1992}};
     const struct {
         const char* File;
         std::vector<TTovane> Birthdays;
         int Cards;
         int WithoutBirthday;
     } cases[] = {
-        {"contacts-phone-2.1.vcf",
-         {{"Jürgen Müller", 2, 10, 1975},
-          {"Renée Lefèvre", 29, 1, 1968},
-          {"Katarzyna Maria Łukasiewicz-Wiśniewska (Kasia)", 4, 6, 0},
-          {"Zoë", 17, 2, 1992}},
-         5,
-         1},
+        {"contacts-phone-2.1.vcf", phone, 5, 1},
+        // The same file after an editor saved it "as Unicode".
+        {"contacts-phone-2.1-utf16.vcf", phone, 5, 1},
         {"contacts-web-3.0.vcf",
          {{"Anna Svensson", 25, 2, 1980},
           {"Bert", 7, 2, 0},
@@ -232,6 +243,59 @@ TEST(VCardReader, CountsCardsWithoutABirthday) {
     EXPECT_EQ(read.WithoutBirthday, 2);
     EXPECT_EQ(read.Birthdays, (std::vector<TTovane>{{"C", 1, 0, 1970}}));
     EXPECT_TRUE(read.Refused.empty());
+}
+
+// How the bytes of a file become text: byte-order marks, UTF-16 in both byte orders, and damaged
+// UTF-16 that still reads to its end.
+TEST(VCardReader, ReadsUtf8AndUtf16Files) {
+    const std::u16string card = u"BEGIN:VCARD\r\nFN:Zoë\r\nBDAY:19700101\r\nEND:VCARD\r\n";
+    const std::u16string cut = u"BEGIN:VCARD\r\nBDAY:19700101\r\nFN:Zo";
+    const auto nameCard = [](std::u16string_view name) {
+        return u"BEGIN:VCARD\r\nFN:" + std::u16string(name) + u"\r\nBDAY:19700101\r\nEND:VCARD\r\n";
+    };
+    const struct {
+        const char* Label;
+        std::string Bytes;
+        std::vector<std::string> Names; // of every card, taken or refused
+    } cases[] = {
+        {"UTF-8 with a byte-order mark",
+         "\xEF\xBB\xBF" + Card("FN:Zoë\r\nBDAY:19700101\r\n"),
+         {"Zoë"}},
+        {"UTF-16 LE", Utf16(card, false), {"Zoë"}},
+        {"UTF-16 BE", Utf16(card, true), {"Zoë"}},
+        {"a surrogate pair", Utf16(nameCard(u"Ann \U0001F382"), false), {"Ann \U0001F382"}},
+        // The charset the card had before the editor made it Unicode no longer applies.
+        {"a CHARSET= left over",
+         Utf16(u"BEGIN:VCARD\r\nFN;CHARSET=ISO-8859-1:Zoë\r\nBDAY:19700101\r\nEND:VCARD\r\n",
+               false),
+         {"Zoë"}},
+        // Quoted-printable bytes still follow their charset.
+        {"quoted-printable in UTF-16",
+         Utf16(u"BEGIN:VCARD\r\nFN;CHARSET=ISO-8859-1;ENCODING=QUOTED-PRINTABLE:Zo=EB\r\n"
+               u"BDAY:19700101\r\nEND:VCARD\r\n",
+               true),
+         {"Zoë"}},
+        {"a high surrogate before a letter", Utf16(nameCard(u"A\xD83Dn"), false), {"A\uFFFDn"}},
+        {"a low surrogate alone", Utf16(nameCard(u"A\xDF82n"), true), {"A\uFFFDn"}},
+        {"two high surrogates",
+         Utf16(nameCard(u"A\xD83D\xD83C\xDF82"), false),
+         {"A\uFFFD\U0001F382"}},
+        // Cut after a high surrogate, or in the middle of a character: the card has no end.
+        {"a high surrogate last", Utf16(cut + u"\xD83D", false), {"Zo\uFFFD"}},
+        {"an odd last byte", Utf16(cut, false) + "\xEB", {"Zo\uFFFD"}},
+        {"nothing after the mark", Utf16(u"", true), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Label);
+        const TVCardContents read = Read(c.Bytes);
+        std::vector<std::string> names;
+        for (const TTovane& entry : read.Birthdays)
+            names.push_back(entry.Name);
+        for (const TVCardRefusal& refusal : read.Refused)
+            names.push_back(refusal.Name);
+        EXPECT_EQ(names, c.Names);
+        EXPECT_EQ(read.Cards, static_cast<int>(c.Names.size()));
+    }
 }
 
 // Hostile files stay linear: many cards, one endless line, endless folding, an endless card.
