@@ -369,6 +369,10 @@ struct TCard {
     bool BirthdayIsText = false;
     std::string Birthday;
     std::string Problem; // a name that could not be decoded
+    // A vCard 2.1 AGENT holds a whole card on the lines after it, up to its END:VCARD: the
+    // property announced one (AgentFollows), or so many of them are still open (InAgent).
+    bool AgentFollows = false;
+    int InAgent = 0;
 };
 
 // The text of a name property, decoded; empty with `problem` set when it cannot be read.
@@ -453,16 +457,33 @@ TVCardContents ReadVCards(std::string_view bytes, const TDate& today) {
         if (!TakeProperty(lines, property))
             continue;
         const std::string value = AsciiLower(Trim(property.Value));
-        if (property.Name == "begin" && value == "vcard") {
+        const bool begins = property.Name == "begin" && value == "vcard";
+        const bool agentFollows = card && card->AgentFollows;
+        if (card)
+            card->AgentFollows = false;
+        if (begins && agentFollows) {
+            ++card->InAgent;
+            continue;
+        }
+        if (begins) {
             // A card begun inside another one means the first lost its end.
             if (card)
                 unfinished();
-            card = TCard{++out.Cards, {}, {}, false, false, {}, {}};
+            card.emplace();
+            card->Number = ++out.Cards;
             continue;
         }
         if (!card)
             continue;
-        if (property.Name == "end" && value == "vcard") {
+        const bool ends = property.Name == "end" && value == "vcard";
+        if (property.Name == "agent") {
+            // "AGENT:" with the card on the next lines, or "AGENT:BEGIN:VCARD" and its lines.
+            card->AgentFollows = value.empty();
+            card->InAgent += value == "begin:vcard" ? 1 : 0;
+        } else if (card->InAgent > 0) {
+            // The agent's properties are not the contact's.
+            card->InAgent -= ends ? 1 : 0;
+        } else if (ends) {
             FinishCard(*card, today, out);
             card.reset();
         } else if (property.Name == "fn" && !card->FormattedName) {

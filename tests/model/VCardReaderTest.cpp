@@ -57,6 +57,11 @@ TEST(VCardReader, ReadsTheExportsOfPhonesWebAndDesktopAddressBooks) {
         {"contacts-phone-2.1.vcf", phone, 5, 1},
         // The same file after an editor saved it "as Unicode".
         {"contacts-phone-2.1-utf16.vcf", phone, 5, 1},
+        // A contact with its assistant's whole card in an AGENT property.
+        {"contacts-agent-2.1.vcf",
+         {{"Margaret Baxter", 18, 8, 1962}, {"Next Contact", 3, 10, 1988}},
+         2,
+         0},
         {"contacts-web-3.0.vcf",
          {{"Anna Svensson", 25, 2, 1980},
           {"Bert", 7, 2, 0},
@@ -295,6 +300,76 @@ TEST(VCardReader, ReadsUtf8AndUtf16Files) {
             names.push_back(refusal.Name);
         EXPECT_EQ(names, c.Names);
         EXPECT_EQ(read.Cards, static_cast<int>(c.Names.size()));
+    }
+}
+
+// A vCard 2.1 AGENT holds a whole card: it belongs to the contact and is no contact itself.
+TEST(VCardReader, AnAgentsCardBelongsToItsContact) {
+    const std::string agent = "BEGIN:VCARD\r\nVERSION:2.1\r\nFN:Agent\r\nBDAY:19790214\r\n";
+    const struct {
+        const char* Label;
+        std::string Text;
+        std::vector<TTovane> Birthdays;
+        int Cards;
+        std::vector<std::string> Refused; // the names of the cards refused
+    } cases[] = {
+        {"the card on the lines after AGENT:",
+         Card("AGENT:\r\n" + agent + "END:VCARD\r\nFN:Boss\r\nBDAY:19620918\r\n"),
+         {{"Boss", 18, 8, 1962}},
+         1,
+         {}},
+        {"BEGIN:VCARD on the AGENT line",
+         Card("FN:Boss\r\nAGENT:BEGIN:VCARD\r\nFN:Agent\r\nEND:VCARD\r\nBDAY:19620918\r\n"),
+         {{"Boss", 18, 8, 1962}},
+         1,
+         {}},
+        {"an agent with an agent",
+         Card("AGENT;TYPE=WORK:\r\n" + agent + "AGENT:\r\n" + agent +
+              "END:VCARD\r\nEND:VCARD\r\nFN:Boss\r\nBDAY:19620918\r\n"),
+         {{"Boss", 18, 8, 1962}},
+         1,
+         {}},
+        // 3.0 escapes the card into one value, and other values are no card at all.
+        {"the agent's card as an escaped value",
+         Card("AGENT:BEGIN:VCARD\\nFN:Agent\\nEND:VCARD\r\nFN:Boss\r\nBDAY:19620918\r\n"),
+         {{"Boss", 18, 8, 1962}},
+         1,
+         {}},
+        {"an agent named by a link",
+         Card("AGENT;VALUE=uri:CID:JQPUBLIC.part3.960129T083020.xyzMail@example.com\r\n"
+              "FN:Boss\r\nBDAY:19620918\r\n") +
+             Card("FN:Next\r\nBDAY:19881103\r\n"),
+         {{"Boss", 18, 8, 1962}, {"Next", 3, 10, 1988}},
+         2,
+         {}},
+        // A BEGIN:VCARD that no AGENT: announced starts a contact, even inside an agent's card.
+        {"an empty AGENT: and then a card",
+         "BEGIN:VCARD\r\nFN:Boss\r\nAGENT:\r\nNOTE:x\r\n" + Card("FN:Next\r\nBDAY:19881103\r\n"),
+         {{"Next", 3, 10, 1988}},
+         2,
+         {"Boss"}},
+        {"an agent's card that lost its end",
+         "BEGIN:VCARD\r\nFN:Boss\r\nAGENT:\r\n" + agent + Card("FN:Next\r\nBDAY:19881103\r\n"),
+         {{"Next", 3, 10, 1988}},
+         2,
+         {"Boss"}},
+        {"the file ends in the agent's card",
+         "BEGIN:VCARD\r\nFN:Boss\r\nAGENT:\r\n" + agent + "END:VCARD\r\n",
+         {},
+         1,
+         {"Boss"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Label);
+        const TVCardContents read = Read(c.Text);
+        EXPECT_EQ(read.Birthdays, c.Birthdays);
+        EXPECT_EQ(read.Cards, c.Cards);
+        std::vector<std::string> refused;
+        for (const TVCardRefusal& refusal : read.Refused) {
+            refused.push_back(refusal.Name);
+            EXPECT_EQ(refusal.Reason, "the card has no END:VCARD");
+        }
+        EXPECT_EQ(refused, c.Refused);
     }
 }
 
