@@ -1,11 +1,14 @@
 #include "model/VCardReader.h"
 
+#include "TempDir.h"
 #include "TestData.h"
 #include "config/TextFile.h"
 
 #include <chrono>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <ostream>
+#include <sys/stat.h>
 
 static void PrintTo(const TTovane& entry, std::ostream* os) {
     *os << '"' << entry.Name << "\" " << entry.Day << '-' << entry.Month + 1 << '-' << entry.Year;
@@ -138,6 +141,7 @@ TEST(VCardReader, ReadsEveryBirthdayForm) {
         {"1980-03-25T00:00:00Z", 25, 2, 1980, nullptr},
         {"19800325T000000", 25, 2, 1980, nullptr},
         {"1980-03-25T23:30:00+02:00", 25, 2, 1980, nullptr},
+        {"1980-03-25t10:00:00", 25, 2, 1980, nullptr},
         {"--0325", 25, 2, 0, nullptr},
         {"--03-25", 25, 2, 0, nullptr},
         {" 1980-03-25 ", 25, 2, 1980, nullptr},
@@ -165,6 +169,7 @@ TEST(VCardReader, ReadsEveryBirthdayForm) {
         {"--03", 0, 0, 0, notADate},
         {"---25", 0, 0, 0, notADate},
         {"1980-3-25", 0, 0, 0, notADate},
+        {"1980/03-25", 0, 0, 0, notADate},
         {"198O-03-25", 0, 0, 0, notADate},
         {"", 0, 0, 0, notADate},
     };
@@ -192,8 +197,11 @@ TEST(VCardReader, DecodesNamesAsAddressBooksWriteThem) {
         {"FN: \r\nN:Svensson;Anna;;;\r\n", "Anna Svensson"},
         {"N:Gogh;Vincent;Willem;Mr.;Jr.\r\n", "Mr. Vincent Willem Gogh Jr."},
         {"N:Doe;John,Johnny;;;\r\n", "John Johnny Doe"},
+        {"FN:First\r\nFN:Second\r\n", "First"},
+        {"N:First;;;;\r\nN:Second;;;;\r\n", "First"},
         {"N:Semi\\;Colon;Ann;;;\r\n", "Ann Semi;Colon"}, // refused later, as any ";" is
         {"FN:Back\\\\slash\r\n", "Back\\slash"},
+        {"FN:Two\\NLines\r\n", "Two\nLines"}, // refused later, as any line break is
         {"FN:Folded\r\n  over\r\n\tlines\r\n", "Folded overlines"},
         {"item7.FN;LANGUAGE=de:Grouped\r\n", "Grouped"},
         {"fn:lower case\r\n", "lower case"},
@@ -201,10 +209,14 @@ TEST(VCardReader, DecodesNamesAsAddressBooksWriteThem) {
         {"FN;X-NOTE=\"a:b;c\":Colon in param\r\n", "Colon in param"},
         // Quoted-printable, with and without its ENCODING= key, soft breaks included.
         {"FN;ENCODING=QUOTED-PRINTABLE;CHARSET=UTF-8:=C3=89mile\r\n", "Émile"},
+        {"FN;ENCODING=QUOTED-PRINTABLE;CHARSET=UTF-8:Andr=C3=A9\r\n", "André"},
         {"FN;QUOTED-PRINTABLE:Soft=\r\nbreak\r\n", "Softbreak"},
         {"FN;ENCODING=QUOTED-PRINTABLE:a=3Db =XY\r\n", "a=b =XY"},
         {"FN;CHARSET=UTF-8;ENCODING=BASE64:SsO8cmdlbg==\r\n", "Jürgen"},
         {"N;ENCODING=b;CHARSET=ISO-8859-1:TfxsbGVyO0r8cmdlbg==\r\n", "Jürgen Müller"},
+        // Base64 folded as 3.0 writes it, and indented with a blank line after it as 2.1 does.
+        {"FN;ENCODING=b;CHARSET=UTF-8:SsO8cmdl\r\n bg==\r\n", "Jürgen"},
+        {"FN;ENCODING=BASE64;CHARSET=UTF-8:SsO8\r\n    cmdlbg==\r\n\r\n", "Jürgen"},
         {"FN;CHARSET=ISO-8859-1:Ren\xe9\x65\r\n", "Renée"},
         {"FN;CHARSET=WINDOWS-1252:\x80uro\r\n", "€uro"},
         {"FN;CHARSET=UTF-8:Zo\xeb\r\n", "Zoë"}, // marked UTF-8 but is not: Windows-1252
@@ -371,6 +383,38 @@ TEST(VCardReader, AnAgentsCardBelongsToItsContact) {
         }
         EXPECT_EQ(refused, c.Refused);
     }
+}
+
+// The size decides before anything is read: of two files that cannot be opened, the one over
+// the limit is refused for its size, the other for what opening it says.
+TEST(VCardReader, RefusesAFileOverTheSizeLimitUnread) {
+    TTempDir dir;
+    const struct {
+        const char* File;
+        std::size_t Size;
+        const char* Reason;
+    } cases[] = {
+        {"too-large.vcf", kMaxVCardFileSize + 1, "larger than 64 MiB"},
+        {"small.vcf", 100, "Permission denied"},
+    };
+    for (const auto& c : cases) {
+        dir.Write(c.File, Card("FN:Anyone\r\nBDAY:19700101\r\n"));
+        // Sparse: the blocks are never written.
+        std::filesystem::resize_file(dir.File(c.File), c.Size);
+        ASSERT_EQ(::chmod(dir.File(c.File).c_str(), 0), 0);
+    }
+    RunUnprivileged(dir, [&] {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.File);
+            try {
+                ReadVCardFile(dir.File(c.File), kToday);
+                ADD_FAILURE() << "read a file that cannot be opened";
+            } catch (const TFileError& error) {
+                EXPECT_EQ(error.Message(), "Unable to read " + dir.File(c.File));
+                EXPECT_EQ(error.Reason(), c.Reason);
+            }
+        }
+    });
 }
 
 // Hostile files stay linear: many cards, one endless line, endless folding, an endless card.
