@@ -8,10 +8,14 @@
 
 #include "config/TextFile.h"
 #include "model/DatabaseClass.h"
+#include "model/Date.h"
 #include "model/ICalendarWriter.h"
 #include "model/VCardReader.h"
 
 namespace {
+
+// The cards' years all lie before it.
+constexpr TDate kToday{2026, 1, 1};
 
 // 1000 cards in the shapes phones, web and desktop address books write, with the properties
 // that are read past (telephone, mail, address, a photo).
@@ -56,7 +60,7 @@ void BM_ImportThousandCards(benchmark::State& state) {
     WriteFileAtomic(file, ThousandCards());
     for (auto _ : state) {
         // As the import does: read, then add what the database does not hold.
-        const TVCardContents contents = ReadVCardFile(file);
+        const TVCardContents contents = ReadVCardFile(file, kToday);
         TTovanDatabase database;
         for (const TTovane& entry : contents.Birthdays)
             if (!database.HasBirthday(entry.Name, entry.Day, entry.Month, entry.Year))

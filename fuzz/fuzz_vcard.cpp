@@ -9,8 +9,9 @@
 #include "model/VCardReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const TDate today{2026, 6, 10};
     const TVCardContents read =
-        ReadVCards(std::string_view(reinterpret_cast<const char*>(data), size));
+        ReadVCards(std::string_view(reinterpret_cast<const char*>(data), size), today);
     FUZZ_CHECK(read.Birthdays.size() + read.Refused.size() +
                    static_cast<std::size_t>(read.WithoutBirthday) ==
                static_cast<std::size_t>(read.Cards));
@@ -19,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const TTovane& entry : read.Birthdays) {
         FUZZ_CHECK(TTovanDatabase::IsValidNewName(entry.Name));
         FUZZ_CHECK(!entry.Name.empty());
-        FUZZ_CHECK(entry.Year == 0 || entry.Year >= kFirstVCardYear);
+        FUZZ_CHECK(entry.Year == 0 || (entry.Year >= kFirstVCardYear && entry.Year <= today.Year));
         FUZZ_CHECK(
             IsValidDate(TDate{entry.Year > 0 ? entry.Year : 2000, entry.Month + 1, entry.Day}));
         if (database.Count() < TTovanDatabase::Capacity)

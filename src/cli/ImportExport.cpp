@@ -82,7 +82,7 @@ bool LoadDatabase(TTovanDatabase& database, const TSettings& settings) {
 using TKey = std::tuple<std::string, int, int, int>;
 
 int Import(const std::string& fileName, bool dryRun) {
-    const TVCardContents contents = ReadVCardFile(fileName);
+    const TVCardContents contents = ReadVCardFile(fileName, LocalToday());
     if (contents.Cards == 0) {
         Error(fileName + " holds no contact (no BEGIN:VCARD line); nothing was imported");
         return 1;

@@ -58,9 +58,9 @@ QString TEditBirthdays2::ShortenPath(const QString& fileName) {
 }
 
 TEditBirthdays2::TEditBirthdays2(const TTovanDatabase& database, TPrompts& prompts,
-                                 TFileChooser& files, QWidget* parent)
+                                 TFileChooser& files, const TDate& today, QWidget* parent)
     : QDialog(parent), FUi(std::make_unique<Ui::EditBirthdays2>()), FPrompts(prompts),
-      FFiles(files), FDatabase1(std::make_unique<TTovanDatabase>()) {
+      FFiles(files), FToday(today), FDatabase1(std::make_unique<TTovanDatabase>()) {
     FDatabase1->Assign(database);
     FProgramDir = QString::fromStdString(FDatabase1->GetProgramDir());
     FUi->setupUi(this);
@@ -334,7 +334,7 @@ void TEditBirthdays2::NewDatabaseButClick() {
 void TEditBirthdays2::OpenImport(const QString& fileName) {
     TVCardContents contents;
     try {
-        contents = ReadVCardFile(fileName.toStdString());
+        contents = ReadVCardFile(fileName.toStdString(), FToday);
     } catch (const TFileError& error) {
         FPrompts.Error(this, QString::fromStdString(error.what()));
         return;

@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "model/Date.h"
+
 namespace Ui {
 class EditBirthdays2;
 }
@@ -22,7 +24,7 @@ class TTovanDatabase;
 // after OK. The second database is a file of its own, written by its Save button or by the
 // questions when it is closed, whatever the dialog's result. The main window does:
 //
-//     TEditBirthdays2 dialog(database, prompts, files, this);
+//     TEditBirthdays2 dialog(database, prompts, files, Today(), this);
 //     if (dialog.exec() == QDialog::Accepted) {
 //         dialog.CommitTo(database);
 //         database.SaveToFile(); // a TFileError goes to an error box
@@ -35,9 +37,9 @@ class TEditBirthdays2 : public QDialog {
     Q_OBJECT
 public:
     // `database` is copied (entries, file name, data folder); `prompts` and `files` are not
-    // owned and must outlive the dialog.
+    // owned and must outlive the dialog. `today` judges the birth years of an address book.
     TEditBirthdays2(const TTovanDatabase& database, TPrompts& prompts, TFileChooser& files,
-                    QWidget* parent = nullptr);
+                    const TDate& today, QWidget* parent = nullptr);
     ~TEditBirthdays2() override;
 
     // Makes `target` a copy of the working copy and drops the working copy. Call once, after
@@ -121,6 +123,7 @@ private:
     std::unique_ptr<Ui::EditBirthdays2> FUi;
     TPrompts& FPrompts;
     TFileChooser& FFiles;
+    TDate FToday;
     std::unique_ptr<TTovanDatabase> FDatabase1;
     std::unique_ptr<TTovanDatabase> FDatabase2;
     QString FProgramDir;

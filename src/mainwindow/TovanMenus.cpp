@@ -192,7 +192,7 @@ void TTovanForm::View2Click() {
 }
 
 void TTovanForm::EditBirthdays1Click() {
-    TEditBirthdays2 dialog(Database, *Platform.Prompts, *Platform.Files, this);
+    TEditBirthdays2 dialog(Database, *Platform.Prompts, *Platform.Files, Today(), this);
     if (ShowModal(dialog) == QDialog::Accepted) {
         dialog.CommitTo(Database);
         try {

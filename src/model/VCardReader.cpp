@@ -30,6 +30,52 @@ std::string_view Trim(std::string_view text) {
     return text;
 }
 
+void AppendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// UTF-16 text (without its byte-order mark) as UTF-8. A surrogate without its partner and an
+// odd last byte become U+FFFD, so a damaged file still reads to its end.
+std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian) {
+    const auto unit = [&](std::size_t i) -> char32_t {
+        const auto first = static_cast<unsigned char>(bytes[i]);
+        const auto second = static_cast<unsigned char>(bytes[i + 1]);
+        return bigEndian ? (char32_t{first} << 8) | second : (char32_t{second} << 8) | first;
+    };
+    const auto isHigh = [](char32_t u) { return u >= 0xD800 && u <= 0xDBFF; };
+    const auto isLow = [](char32_t u) { return u >= 0xDC00 && u <= 0xDFFF; };
+    std::string out;
+    out.reserve(bytes.size() / 2 * 3 + 3);
+    std::size_t i = 0;
+    for (; i + 1 < bytes.size(); i += 2) {
+        char32_t c = unit(i);
+        if (isHigh(c) && i + 3 < bytes.size() && isLow(unit(i + 2))) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (unit(i + 2) - 0xDC00);
+            i += 2;
+        } else if (isHigh(c) || isLow(c)) {
+            c = 0xFFFD;
+        }
+        AppendUtf8(out, c);
+    }
+    if (i < bytes.size())
+        AppendUtf8(out, 0xFFFD);
+    return out;
+}
+
 // The physical lines of the file: CR LF, a lone LF and a lone CR each end one.
 class TLineReader {
 public:
@@ -323,16 +369,25 @@ struct TCard {
     bool BirthdayIsText = false;
     std::string Birthday;
     std::string Problem; // a name that could not be decoded
+    // A vCard 2.1 AGENT holds a whole card on the lines after it, up to its END:VCARD: the
+    // property announced one (AgentFollows), or so many of them are still open (InAgent).
+    bool AgentFollows = false;
+    int InAgent = 0;
 };
 
 // The text of a name property, decoded; empty with `problem` set when it cannot be read.
-std::string DecodeName(const TProperty& property, bool structured, std::string& problem) {
-    const std::string raw = IsQuotedPrintable(property.Params)
-                                ? DecodeQuotedPrintable(property.Value)
-                            : IsBase64(property.Params) ? DecodeBase64(property.Value)
-                                                        : property.Value;
+// `fileIsUnicode`: the file was UTF-16, so a value that is neither quoted-printable nor base64
+// is text already, whatever CHARSET= the card had before an editor saved it as Unicode.
+std::string DecodeName(const TProperty& property, bool structured, bool fileIsUnicode,
+                       std::string& problem) {
+    const bool qp = IsQuotedPrintable(property.Params);
+    const bool base64 = !qp && IsBase64(property.Params);
+    const std::string raw = qp       ? DecodeQuotedPrintable(property.Value)
+                            : base64 ? DecodeBase64(property.Value)
+                                     : property.Value;
     const std::string charset = ParamValue(property.Params, "charset");
-    const std::optional<std::string> text = DecodeCharset(raw, charset);
+    const std::optional<std::string> text =
+        fileIsUnicode && !qp && !base64 ? raw : DecodeCharset(raw, charset);
     if (!text) {
         problem = "character set " + charset + " is not supported";
         return {};
@@ -340,7 +395,7 @@ std::string DecodeName(const TProperty& property, bool structured, std::string& 
     return structured ? NameFromParts(*text) : std::string(Trim(Unescape(*text)));
 }
 
-void FinishCard(const TCard& card, TVCardContents& out) {
+void FinishCard(const TCard& card, const TDate& today, TVCardContents& out) {
     std::string name = card.FormattedName.value_or(std::string());
     if (Trim(name).empty())
         name = card.NameParts.value_or(std::string());
@@ -362,6 +417,9 @@ void FinishCard(const TCard& card, TVCardContents& out) {
     // Without a year the day is checked in a leap year, so that 29 February stays.
     if (!IsValidDate(TDate{year > 0 ? year : 2000, date->Month, date->Day}))
         return refuse("birthday \"" + std::string(Trim(card.Birthday)) + "\" is not a real date");
+    // Nobody is born in a year still to come; an age below zero would follow.
+    if (year > today.Year)
+        return refuse("birthday \"" + std::string(Trim(card.Birthday)) + "\" is in the future");
     if (name.empty())
         return refuse("no name");
     if (name.find(';') != std::string::npos)
@@ -376,9 +434,16 @@ void FinishCard(const TCard& card, TVCardContents& out) {
 
 } // namespace
 
-TVCardContents ReadVCards(std::string_view bytes) {
-    if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
+TVCardContents ReadVCards(std::string_view bytes, const TDate& today) {
+    // Windows editors save "Unicode" as UTF-16 with a byte-order mark.
+    std::string decoded;
+    const bool unicode = bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF";
+    if (unicode) {
+        decoded = Utf16ToUtf8(bytes.substr(2), bytes[0] == '\xFE');
+        bytes = decoded;
+    } else if (bytes.substr(0, 3) == "\xEF\xBB\xBF") {
         bytes.remove_prefix(3);
+    }
     TVCardContents out;
     TLineReader lines(bytes);
     std::optional<TCard> card;
@@ -392,22 +457,39 @@ TVCardContents ReadVCards(std::string_view bytes) {
         if (!TakeProperty(lines, property))
             continue;
         const std::string value = AsciiLower(Trim(property.Value));
-        if (property.Name == "begin" && value == "vcard") {
+        const bool begins = property.Name == "begin" && value == "vcard";
+        const bool agentFollows = card && card->AgentFollows;
+        if (card)
+            card->AgentFollows = false;
+        if (begins && agentFollows) {
+            ++card->InAgent;
+            continue;
+        }
+        if (begins) {
             // A card begun inside another one means the first lost its end.
             if (card)
                 unfinished();
-            card = TCard{++out.Cards, {}, {}, false, false, {}, {}};
+            card.emplace();
+            card->Number = ++out.Cards;
             continue;
         }
         if (!card)
             continue;
-        if (property.Name == "end" && value == "vcard") {
-            FinishCard(*card, out);
+        const bool ends = property.Name == "end" && value == "vcard";
+        if (property.Name == "agent") {
+            // "AGENT:" with the card on the next lines, or "AGENT:BEGIN:VCARD" and its lines.
+            card->AgentFollows = value.empty();
+            card->InAgent += value == "begin:vcard" ? 1 : 0;
+        } else if (card->InAgent > 0) {
+            // The agent's properties are not the contact's.
+            card->InAgent -= ends ? 1 : 0;
+        } else if (ends) {
+            FinishCard(*card, today, out);
             card.reset();
         } else if (property.Name == "fn" && !card->FormattedName) {
-            card->FormattedName = DecodeName(property, false, card->Problem);
+            card->FormattedName = DecodeName(property, false, unicode, card->Problem);
         } else if (property.Name == "n" && !card->NameParts) {
-            card->NameParts = DecodeName(property, true, card->Problem);
+            card->NameParts = DecodeName(property, true, unicode, card->Problem);
         } else if (property.Name == "bday" && !card->HasBirthday) {
             card->HasBirthday = true;
             card->BirthdayIsText = ParamValue(property.Params, "value") == "text";
@@ -419,13 +501,13 @@ TVCardContents ReadVCards(std::string_view bytes) {
     return out;
 }
 
-TVCardContents ReadVCardFile(const std::string& fileName) {
+TVCardContents ReadVCardFile(const std::string& fileName, const TDate& today) {
     struct stat st {};
     if (::stat(fileName.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
         static_cast<std::size_t>(st.st_size) > kMaxVCardFileSize)
         throw TFileError("Unable to read " + fileName,
                          "larger than " + std::to_string(kMaxVCardFileSize >> 20) + " MiB");
-    return ReadVCards(ReadFileBytes(fileName));
+    return ReadVCards(ReadFileBytes(fileName), today);
 }
 
 bool IsVCardFileName(std::string_view fileName) {

@@ -97,7 +97,8 @@ protected:
         Main.AddBirthday(name, day, month, year);
     }
     void Open() {
-        Dialog = std::make_unique<TEditBirthdays2>(Main, Fake.Prompts, Fake.Files);
+        Dialog =
+            std::make_unique<TEditBirthdays2>(Main, Fake.Prompts, Fake.Files, TDate{2026, 12, 12});
         Dialog->show();
     }
 

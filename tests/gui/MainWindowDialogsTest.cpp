@@ -11,6 +11,7 @@
 #include "dialogs/EditBday2.h"
 #include "dialogs/addbd.h"
 #include "dialogs/choosedate.h"
+#include "model/DatabaseClass.h"
 
 namespace {
 
@@ -57,6 +58,33 @@ TEST_F(MainWindowDialogsTest, EditBirthdaysCancelLeavesDatabaseAndFile) {
     EXPECT_EQ(Home.Read("tovan.tvd"), TvdText(kTwo));
     EXPECT_EQ(Form->CurrentDatabase().Count(), 2);
     EXPECT_EQ(LineText("TovanLijst1"), "12 December Anna 46 years");
+}
+
+// Open 2nd on an address book judges birth years by the window's date, not the machine's.
+TEST_F(MainWindowDialogsTest, EditBirthdaysJudgesAnAddressBookByTheWindowsDate) {
+    PrepareSecondStart(IniText(), TvdText(kTwo));
+    Fake.Clock.Time = QDateTime(QDate(2030, 6, 1), QTime(12, 0));
+    Start();
+    Home.Write("contacts.vcf", "BEGIN:VCARD\r\nFN:Born 2029\r\nBDAY:2029-05-01\r\nEND:VCARD\r\n"
+                               "BEGIN:VCARD\r\nFN:Born 2031\r\nBDAY:2031-05-01\r\nEND:VCARD\r\n");
+    Fake.Files.Answers << QString::fromStdString(Home.File("contacts.vcf"));
+    std::vector<std::string> opened;
+    Form->ShowModal = [&opened](QDialog& dialog) {
+        auto& edit = dynamic_cast<TEditBirthdays2&>(dialog);
+        edit.OpenButClick();
+        TTovane entry;
+        for (int i = 0; edit.Database2() != nullptr && i < edit.Database2()->Count(); ++i) {
+            edit.Database2()->GetBirthday(i, entry.Name, entry.Day, entry.Month, entry.Year);
+            opened.push_back(entry.Name);
+        }
+        return int(QDialog::Rejected);
+    };
+    Form->EditBirthdays1Click();
+
+    EXPECT_EQ(opened, std::vector<std::string>{"Born 2029"});
+    EXPECT_TRUE(Fake.Prompts.Texts().join('|').contains(
+        "Born 2031: birthday \"2031-05-01\" is in the future"))
+        << Fake.Prompts.Texts().join('|').toStdString();
 }
 
 TEST_F(MainWindowDialogsTest, ChangeFromTheLineMenuKeepsThePlaceAndSaves) {

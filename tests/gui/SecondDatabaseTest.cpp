@@ -82,7 +82,8 @@ protected:
     void TearDown() override { Dialog.reset(); }
 
     void Open() {
-        Dialog = std::make_unique<TEditBirthdays2>(Main, Fake.Prompts, Fake.Files);
+        Dialog =
+            std::make_unique<TEditBirthdays2>(Main, Fake.Prompts, Fake.Files, TDate{2026, 12, 12});
         Dialog->show();
     }
     // Opens `name` in the home folder as the second database through Open &2nd.
