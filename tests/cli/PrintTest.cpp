@@ -276,16 +276,23 @@ TEST_F(PrintTest, PrintsTheWindowsLinesAndWritesNothing) {
     EXPECT_EQ(Snapshot(Home), before);
 }
 
+// Only birthday lines, `forward` days ahead and none back, from a database of `lines`;
+// `look` adds keys to the settings' [look] section.
+TRun RunBirthdaysOnly(const std::string& lines, int forward, const std::string& args,
+                      const std::string& look = "") {
+    TTempDir home;
+    home.Write("tovan.tvd", lines);
+    home.Write("tovan.ini", "[visible]\r\ndate=0\r\nmoon=0\r\ncounter1=0\r\ncounter2=0\r\n"
+                            "[look]\r\nback=0\r\nforward=" +
+                                std::to_string(forward) + "\r\n" + look);
+    return RunTovan(home.Path(), args);
+}
+
 // The print reads the day chosen for 29 February birthdays from the settings, as the window does.
 TEST(PrintLeapDayTest, FollowsTheChosenDayForLeapDayBirthdays) {
-    // Only birthday lines, `forward` days ahead, for someone born on 29 February 1990.
+    // Someone born on 29 February 1990.
     const auto run = [](const std::string& choice, int forward, const std::string& args) {
-        TTempDir home;
-        home.Write("tovan.tvd", "2;29;Leap;1990\r\n");
-        home.Write("tovan.ini", "[visible]\r\ndate=0\r\nmoon=0\r\ncounter1=0\r\ncounter2=0\r\n"
-                                "[look]\r\nback=0\r\nforward=" +
-                                    std::to_string(forward) + "\r\n" + choice);
-        const TRun result = RunTovan(home.Path(), args);
+        const TRun result = RunBirthdaysOnly("2;29;Leap;1990\r\n", forward, args, choice);
         EXPECT_EQ(result.Status, 0) << result.Err;
         return result.Out;
     };
@@ -320,6 +327,30 @@ TEST(PrintLeapDayTest, FollowsTheChosenDayForLeapDayBirthdays) {
         SCOPED_TRACE(c.Choice);
         const std::string out = run(c.Choice, 2, "--print --date 2027-02-28 --format json");
         EXPECT_NE(out.find(c.Object), std::string::npos) << out;
+    }
+}
+
+// A name edited by hand with a control character in it loads with a blank there; the lines after
+// it load too, and nothing is reported.
+TEST(PrintHandEditedTest, ControlCharactersInANameReadAsBlanks) {
+    const struct {
+        const char* Label;
+        const char* Name;
+    } cases[] = {
+        {"tab", "Anna\tSmit"},
+        {"ESC", "Anna\x1BSmit"},
+        {"BEL", "Anna\x07Smit"},
+        {"DEL", "Anna\x7FSmit"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Label);
+        const TRun run =
+            RunBirthdaysOnly(std::string("12;24;") + c.Name + ";1990\r\n12;25;Bert\r\n", 1,
+                             "--print --date 2025-12-24");
+        EXPECT_EQ(run.Status, 0);
+        EXPECT_EQ(run.Err, "");
+        EXPECT_EQ(run.Out, "24 December Anna Smit 35 years\n"
+                           "25 December Bert     \n");
     }
 }
 
