@@ -160,9 +160,8 @@ TOptionResult TakePrintOption(int argc, char** argv, int& i, TPrintOptions& opti
     else if (isFormat && value == "json")
         options.Format = TPrintFormat::Json;
     else {
-        // The value is the user's own: shown through the same filter as every printed text.
-        error = "invalid " + std::string(name) + " value '" + ControlCharactersVisible(value) +
-                "', expected " + std::string(expected);
+        error = "invalid " + std::string(name) + " value '" + std::string(value) + "', expected " +
+                std::string(expected);
         return TOptionResult::Invalid;
     }
     return TOptionResult::Taken;

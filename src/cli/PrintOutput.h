@@ -19,7 +19,8 @@ struct TPrintOptions {
 enum class TOptionResult { NotMine, Taken, Invalid };
 
 // Reads "--color WHEN", "--color=WHEN", "--format FORMAT" or "--format=FORMAT" at argv[i],
-// moving i past a separate value. Invalid sets `error` to a one-line message.
+// moving i past a separate value. Invalid sets `error` to a one-line message that quotes the
+// value as given (PrintError shows it safely).
 TOptionResult TakePrintOption(int argc, char** argv, int& i, TPrintOptions& options,
                               std::string& error);
 
