@@ -354,6 +354,47 @@ TEST(PrintHandEditedTest, ControlCharactersInANameReadAsBlanks) {
     }
 }
 
+// A hand-written line may name no real month or day: the text shows it as the window does, JSON
+// gives it no month, day or date. A real birthday that falls after the year 9999 has no date.
+TEST(PrintJsonDateTest, OnlyRealCalendarDaysHaveADate) {
+    const struct {
+        const char* Label;
+        const char* Line;
+        const char* Today;
+        int Forward;
+        const char* Json; // the birthday's object from its name on
+    } cases[] = {
+        {"real birthday", "12;5;Real", "2025-12-05", 0,
+         "\"name\":\"Real\",\"date\":\"2025-12-05\",\"month\":12,\"day\":5,\"age\":null,\"days\":"
+         "0}"},
+        {"month 13", "13;5;Thirteen", "2025-12-05", 0,
+         "\"name\":\"Thirteen\",\"date\":null,\"month\":null,\"day\":null,\"age\":null,\"days\":"
+         "0}"},
+        {"month 0", "0;5;Zero", "2025-01-05", 0,
+         "\"name\":\"Zero\",\"date\":null,\"month\":null,\"day\":null,\"age\":null,\"days\":0}"},
+        {"month -1", "-1;5;Minus", "2025-01-05", 0,
+         "\"name\":\"Minus\",\"date\":null,\"month\":null,\"day\":null,\"age\":null,\"days\":0}"},
+        {"day 32", "1;32;Late;2000", "2025-02-01", 0,
+         "\"name\":\"Late\",\"date\":null,\"month\":null,\"day\":null,\"age\":25,\"days\":0}"},
+        // A real month and day, but no such date.
+        {"31 February", "2;31;Feb", "2025-03-02", 0,
+         "\"name\":\"Feb\",\"date\":null,\"month\":2,\"day\":31,\"age\":null,\"days\":0}"},
+        {"1 January after 9999-12-31", "1;1;New;1990", "9999-12-31", 1,
+         "\"name\":\"New\",\"date\":null,\"month\":1,\"day\":1,\"age\":8010,\"days\":1}"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Label);
+        const std::string args = std::string("--print --date ") + c.Today;
+        const TRun text = RunBirthdaysOnly(std::string(c.Line) + "\r\n", c.Forward, args);
+        const TRun json =
+            RunBirthdaysOnly(std::string(c.Line) + "\r\n", c.Forward, args + " --format json");
+        EXPECT_EQ(json.Status, 0) << json.Err;
+        ASSERT_EQ(Lines(text.Out).size(), 1u) << text.Out;
+        EXPECT_EQ(json.Out, "{\"kind\":\"birthday\",\"text\":\"" + Lines(text.Out)[0] + "\"," +
+                                c.Json + "\n");
+    }
+}
+
 TEST_F(PrintTest, MissingFolderPrintsDefaultsWithoutCreatingIt) {
     const std::string missing = Home.File("not-there");
     const TRun run = RunTovan(missing, "--print --date=2026-12-06");
