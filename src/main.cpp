@@ -119,20 +119,26 @@ int PrintLines(const TDate& today, const TPrintOptions& options) {
         TTovanDatabase database;
         database.SetFileName(InFolder(folder, settings.DatabaseFile));
         database.SetProgramDir(folder + "/");
-        switch (LoadOrImport(database)) {
-        case TLoadResult::Loaded:
-        case TLoadResult::OldFormat:
-            break;
-        case TLoadResult::Unreadable:
-            PrintError("Error reading database " + database.GetFileName());
+        try {
+            switch (LoadOrImport(database)) {
+            case TLoadResult::Loaded:
+            case TLoadResult::OldFormat:
+                break;
+            case TLoadResult::Unreadable:
+                PrintError("Error reading database " + database.GetFileName());
+                status = 1;
+                break;
+            case TLoadResult::TooMany:
+                PrintError(database.GetFileName() + " holds more than " +
+                           std::to_string(TTovanDatabase::Capacity) +
+                           " birthdays; only the first are shown");
+                status = 1;
+                break;
+            }
+        } catch (const TFileError& e) {
+            // As in the window, the other lines are shown, with whatever birthdays were read.
+            PrintError(e.what());
             status = 1;
-            break;
-        case TLoadResult::TooMany:
-            PrintError(database.GetFileName() + " holds more than " +
-                       std::to_string(TTovanDatabase::Capacity) +
-                       " birthdays; only the first are shown");
-            status = 1;
-            break;
         }
 
         const TDisplay display = ComposeDisplay(settings, texts, database, today, true);

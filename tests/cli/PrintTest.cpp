@@ -481,8 +481,14 @@ TEST_F(PrintTest, OutOfMemoryEndsWithAMessage) {
 }
 
 // Whatever stands in the place of a data file is refused with the file's name and the reason,
-// without hanging on a FIFO or reading a device without end, and stays as it was.
+// without hanging on a FIFO or reading a device without end, and stays as it was. Without the
+// database the other lines are still printed, as the window shows them; without the settings or
+// the texts there is nothing to print.
 TEST_F(PrintTest, DataFileThatIsNoRegularFileIsRefused) {
+    const std::string linesWithoutBirthdays = "Today is Wednesday, December 24, 2025\n"
+                                              "The moon is a little visible again\n"
+                                              "8 days before the year 2026\n"
+                                              "tomorrow it is Christmas\n";
     const struct {
         const char* File;
         const char* Kind;
@@ -521,6 +527,7 @@ TEST_F(PrintTest, DataFileThatIsNoRegularFileIsRefused) {
         const TRun run = RunTovan(home.Path(), "--print --date 2025-12-24");
         EXPECT_EQ(run.Status, 1);
         EXPECT_EQ(run.Err, "tovan: Unable to read " + name + ": " + c.Reason + "\n");
+        EXPECT_EQ(run.Out, std::string(c.File) == "tovan.tvd" ? linesWithoutBirthdays : "");
         EXPECT_EQ(fs::symlink_status(name).type(), type);
     }
 }
