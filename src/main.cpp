@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "cli/ImportExport.h"
+#include "cli/Messages.h"
 #include "cli/PrintOutput.h"
 #include "config/DataFolder.h"
 #include "config/InstallLayout.h"
@@ -52,7 +53,7 @@ constexpr const char* kUsage =
 // clang-format on
 
 int UsageError(const std::string& message) {
-    std::fprintf(stderr, "tovan: %s (try 'tovan --help')\n", message.c_str());
+    PrintError(message + " (try 'tovan --help')");
     return 2;
 }
 
@@ -86,13 +87,12 @@ int StartWindow(const char* argv0) {
         if (::access(candidate.c_str(), X_OK) == 0) {
             char* args[] = {exe.data(), nullptr};
             ::execv(candidate.c_str(), args);
-            std::fprintf(stderr, "tovan: cannot start %s: %s\n", candidate.c_str(),
-                         std::strerror(errno));
+            PrintError("cannot start " + candidate + ": " + std::strerror(errno));
             return 1;
         }
     }
-    std::fprintf(stderr, "tovan: cannot find the window program at %s or %s\n",
-                 candidates.front().c_str(), candidates.back().c_str());
+    PrintError("cannot find the window program at " + candidates.front() + " or " +
+               candidates.back());
     return 1;
 }
 
@@ -107,7 +107,7 @@ int PrintLines(const TDate& today, const TPrintOptions& options) {
             try {
                 ImportOldSettings(settings, today, settingsFile);
             } catch (const std::runtime_error& e) {
-                std::fprintf(stderr, "tovan: %s\n", e.what());
+                PrintError(e.what());
             }
         } else {
             LoadSettings(settings, today, settingsFile, /*writeBack=*/false);
@@ -119,21 +119,26 @@ int PrintLines(const TDate& today, const TPrintOptions& options) {
         TTovanDatabase database;
         database.SetFileName(InFolder(folder, settings.DatabaseFile));
         database.SetProgramDir(folder + "/");
-        switch (LoadOrImport(database)) {
-        case TLoadResult::Loaded:
-        case TLoadResult::OldFormat:
-            break;
-        case TLoadResult::Unreadable:
-            std::fprintf(stderr, "tovan: Error reading database %s\n",
-                         database.GetFileName().c_str());
+        try {
+            switch (LoadOrImport(database)) {
+            case TLoadResult::Loaded:
+            case TLoadResult::OldFormat:
+                break;
+            case TLoadResult::Unreadable:
+                PrintError("Error reading database " + database.GetFileName());
+                status = 1;
+                break;
+            case TLoadResult::TooMany:
+                PrintError(database.GetFileName() + " holds more than " +
+                           std::to_string(TTovanDatabase::Capacity) +
+                           " birthdays; only the first are shown");
+                status = 1;
+                break;
+            }
+        } catch (const TFileError& e) {
+            // As in the window, the other lines are shown, with whatever birthdays were read.
+            PrintError(e.what());
             status = 1;
-            break;
-        case TLoadResult::TooMany:
-            std::fprintf(stderr,
-                         "tovan: %s holds more than %d birthdays; only the first are shown\n",
-                         database.GetFileName().c_str(), TTovanDatabase::Capacity);
-            status = 1;
-            break;
         }
 
         const TDisplay display = ComposeDisplay(settings, texts, database, today, true);
@@ -143,13 +148,13 @@ int PrintLines(const TDate& today, const TPrintOptions& options) {
                 : TextLines(display, settings, ColorWantedOnStdout(options.Color));
         std::fwrite(out.data(), 1, out.size(), stdout);
     } catch (const TFileError& e) {
-        std::fprintf(stderr, "tovan: %s\n", e.what());
+        PrintError(e.what());
         return 1;
     } catch (const std::bad_alloc&) {
         std::fputs("tovan: out of memory\n", stderr);
         return 1;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "tovan: %s\n", e.what());
+        PrintError(e.what());
         return 1;
     }
     // A full disk or a closed pipe must not pass as success.

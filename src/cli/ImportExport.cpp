@@ -8,6 +8,7 @@
 #include <set>
 #include <tuple>
 
+#include "cli/Messages.h"
 #include "config/DataFolder.h"
 #include "config/InstanceLock.h"
 #include "config/SettingsUnit.h"
@@ -19,11 +20,12 @@
 
 namespace {
 
-// Names come from files: shown cut, and without anything that could steer a terminal.
+// Names come from files and may be of any length: shown cut. PrintMessage takes out what could
+// steer a terminal.
 constexpr std::size_t kShownNameLength = 60;
 
 std::string Shown(const std::string& name) {
-    return ControlCharactersVisible(CutWithEllipsis(name, kShownNameLength));
+    return CutWithEllipsis(name, kShownNameLength);
 }
 
 std::string Describe(const TTovane& entry) {
@@ -40,7 +42,7 @@ std::string Counted(std::size_t count, const std::string& noun) {
 }
 
 void Error(const std::string& message) {
-    std::fprintf(stderr, "tovan: %s\n", message.c_str());
+    PrintError(message);
 }
 
 // The window's settings, read and never written: they name the database file, relative to the
@@ -125,23 +127,23 @@ int Import(const std::string& fileName, bool dryRun) {
         database.SaveToFile();
     }
 
-    std::string out;
+    const auto say = [](const std::string& line) { PrintMessage(stdout, line); };
     for (const TTovane& entry : added)
-        out += (dryRun ? "would add: " : "added: ") + Describe(entry) + "\n";
+        say((dryRun ? "would add: " : "added: ") + Describe(entry));
     for (const TTovane& entry : skipped)
-        out += "skipped, already there: " + Describe(entry) + "\n";
+        say("skipped, already there: " + Describe(entry));
+    // A reason may quote the card's own text, such as a birthday that is not a date.
     for (const TVCardRefusal& refusal : contents.Refused)
-        out += "refused: card " + std::to_string(refusal.Card) +
-               (refusal.Name.empty() ? std::string() : " \"" + Shown(refusal.Name) + "\"") + ": " +
-               refusal.Reason + "\n";
-    out += std::to_string(added.size()) + (dryRun ? " would be added, " : " added, ") +
-           std::to_string(skipped.size()) + " already there, " +
-           std::to_string(contents.Refused.size()) + " refused, " +
-           std::to_string(contents.WithoutBirthday) + " without a birthday, of " +
-           Counted(static_cast<std::size_t>(contents.Cards), "card") + " in " + fileName + "\n";
+        say("refused: card " + std::to_string(refusal.Card) +
+            (refusal.Name.empty() ? std::string() : " \"" + Shown(refusal.Name) + "\"") + ": " +
+            refusal.Reason);
+    say(std::to_string(added.size()) + (dryRun ? " would be added, " : " added, ") +
+        std::to_string(skipped.size()) + " already there, " +
+        std::to_string(contents.Refused.size()) + " refused, " +
+        std::to_string(contents.WithoutBirthday) + " without a birthday, of " +
+        Counted(static_cast<std::size_t>(contents.Cards), "card") + " in " + fileName);
     if (dryRun)
-        out += "dry run: nothing was written\n";
-    std::fputs(out.c_str(), stdout);
+        say("dry run: nothing was written");
     return 0;
 }
 

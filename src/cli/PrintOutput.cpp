@@ -160,9 +160,8 @@ TOptionResult TakePrintOption(int argc, char** argv, int& i, TPrintOptions& opti
     else if (isFormat && value == "json")
         options.Format = TPrintFormat::Json;
     else {
-        // The value is the user's own: shown through the same filter as every printed text.
-        error = "invalid " + std::string(name) + " value '" + ControlCharactersVisible(value) +
-                "', expected " + std::string(expected);
+        error = "invalid " + std::string(name) + " value '" + std::string(value) + "', expected " +
+                std::string(expected);
         return TOptionResult::Invalid;
     }
     return TOptionResult::Taken;
@@ -227,9 +226,12 @@ std::string JsonLines(const TDisplay& display) {
         if (line.Kind == TLineKind::Birthday) {
             const TBirthdayFacts& b = line.Birthday;
             out.append(",\"name\":").append(JsonString(ControlCharactersVisible(b.Name)));
-            out.append(",\"date\":").append(JsonDate(b));
-            out.append(",\"month\":").append(std::to_string(b.Month + 1));
-            out.append(",\"day\":").append(std::to_string(b.Day));
+            // A hand-written line may hold any month and day: shown in the text, but no
+            // calendar day for a script.
+            const bool calendarDay = b.Month >= 0 && b.Month <= 11 && b.Day >= 1 && b.Day <= 31;
+            out.append(",\"date\":").append(calendarDay ? JsonDate(b) : "null");
+            out.append(",\"month\":").append(calendarDay ? std::to_string(b.Month + 1) : "null");
+            out.append(",\"day\":").append(calendarDay ? std::to_string(b.Day) : "null");
             out.append(",\"age\":").append(b.Age ? std::to_string(*b.Age) : "null");
             out.append(",\"days\":").append(std::to_string(b.Distance));
         }

@@ -19,7 +19,8 @@ struct TPrintOptions {
 enum class TOptionResult { NotMine, Taken, Invalid };
 
 // Reads "--color WHEN", "--color=WHEN", "--format FORMAT" or "--format=FORMAT" at argv[i],
-// moving i past a separate value. Invalid sets `error` to a one-line message.
+// moving i past a separate value. Invalid sets `error` to a one-line message that quotes the
+// value as given (PrintError shows it safely).
 TOptionResult TakePrintOption(int argc, char** argv, int& i, TPrintOptions& options,
                               std::string& error);
 
@@ -39,7 +40,8 @@ std::string SgrParameters(const TFontSettings& font);
 std::string TextLines(const TDisplay& display, const TSettings& settings, bool color);
 
 // One JSON object per line (JSON Lines): kind and text, the countdown's number, a birthday's
-// name, date, month, day, age and distance in days.
+// name, date, month, day, age and distance in days. A birthday whose month is not 1..12 or whose
+// day is not 1..31 has a null date, month and day.
 std::string JsonLines(const TDisplay& display);
 
 // A JSON string of UTF-8 text: quotes, backslashes and control characters escaped, each invalid

@@ -85,7 +85,9 @@ TTovanForm::TTovanForm(const TPlatform& platform, QString programDir, QString ex
 
     connect(Platform.Sound, &TSoundPlayer::Failed, this, [this](const QString& reason) {
         SoundPlaying = false;
-        std::cerr << "tovan: cannot play " << Settings.SoundFile << ": " << reason.toStdString()
+        // The file name comes from tovan.ini: it passes the filter of all of tovan's messages.
+        std::cerr << ControlCharactersVisible("tovan: cannot play " + Settings.SoundFile + ": " +
+                                              reason.toStdString())
                   << std::endl;
     });
     // A click on a notification opens the window as the tray's "View birthdays" does.

@@ -36,8 +36,11 @@ std::string_view TrimBlanks(std::string_view text) {
     return text.substr(first, last - first + 1);
 }
 
-// One line of a .tvd file; false when a field is not a number.
-bool ParseTvdLine(std::string_view line, TTovane& entry) {
+// One line of a .tvd file; false when a field is not a number. A control character (a tab that
+// an editor put in, say) reads as a blank, as in countdown titles, so the entry still loads.
+bool ParseTvdLine(std::string_view rawLine, TTovane& entry) {
+    const std::string blanked = ControlCharactersToBlanks(std::string(rawLine));
+    std::string_view line = blanked;
     const TIntParse month = ParseInteger(TakeField(line, ';'));
     const TIntParse day = ParseInteger(TakeField(line, ';'));
     TIntParse year{true, 0};
@@ -80,8 +83,9 @@ bool TTovanDatabase::LoadFromFile() {
         // After the first bad line nothing more is taken, so the rest need not be parsed.
         if (!ParseTvdLine(line, entry))
             return false;
+        // A parsed name holds neither ";" nor a control character: only room can be missing.
         if (!Append(entry.Name, entry.Day, entry.Month, entry.Year)) {
-            FOverflowed = Count() == Capacity && IsValidName(entry.Name);
+            FOverflowed = Count() == Capacity;
             return false;
         }
     }
@@ -95,9 +99,12 @@ bool TTovanDatabase::ImportOldFormat() {
     FEntries.clear();
     bool success = true;
     bool refused = false;
-    for (std::string_view line : SplitLines(text)) {
-        if (line.empty() || line.front() == '!' || line.front() == '\f')
+    for (const std::string_view rawLine : SplitLines(text)) {
+        if (rawLine.empty() || rawLine.front() == '!' || rawLine.front() == '\f')
             continue;
+        // Control characters read as blanks here too, before the names are trimmed.
+        const std::string blanked = ControlCharactersToBlanks(std::string(rawLine));
+        std::string_view line = blanked;
         const int month = MonthFromName(std::string(TakeField(line, ',')));
         const TIntParse day = ParseInteger(TakeField(line, ':'));
         success = day.Ok;

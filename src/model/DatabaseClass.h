@@ -34,16 +34,18 @@ public:
     const std::string& GetProgramDir() const { return FProgramDir; }
 
     // Missing file: true, entries unchanged. Otherwise the entries are replaced by the lines
-    // before the first malformed one; false when a line is malformed (a name that IsValidName
-    // refuses included), when text follows a byte 26 (see CutAtEndMark), or when the file holds
-    // more than Capacity entries (then Count() == Capacity and the rest is not taken).
+    // before the first malformed one; false when a line is malformed, when text follows a byte 26
+    // (see CutAtEndMark), or when the file holds more than Capacity entries (then
+    // Count() == Capacity and the rest is not taken). A control character in a line reads as a
+    // blank, so names load valid and SaveToFile writes them cleaned.
     bool LoadFromFile();
     // True when the last LoadFromFile stopped at a well-formed entry for want of room, rather
     // than at a malformed line.
     bool LoadOverflowed() const { return FOverflowed; }
     // The earlier versions' "Month,day:name (year),name" format. True when the last line that
     // is not skipped loaded whole (or every line was skipped), no entry was refused (no room, or
-    // a name that IsValidName refuses) and nothing follows a byte 26.
+    // a name that IsValidNewName refuses) and nothing follows a byte 26. Control characters
+    // read as blanks, as in LoadFromFile.
     bool ImportOldFormat();
     // Writes the whole database in one atomic replace.
     void SaveToFile() const;

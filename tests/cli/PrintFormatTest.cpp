@@ -148,12 +148,6 @@ TEST(PrintOptionTest, ColorAndFormatInBothForms) {
          C::Auto,
          F::Text,
          "invalid --format value 'xml', expected text or json"},
-        {{"--format=\x1B[2J"},
-         TOptionResult::Invalid,
-         0,
-         C::Auto,
-         F::Text,
-         "invalid --format value '\xEF\xBF\xBD[2J', expected text or json"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Args.front() + (c.Args.size() > 1 ? " " + c.Args[1] : ""));

@@ -276,16 +276,23 @@ TEST_F(PrintTest, PrintsTheWindowsLinesAndWritesNothing) {
     EXPECT_EQ(Snapshot(Home), before);
 }
 
+// Only birthday lines, `forward` days ahead and none back, from a database of `lines`;
+// `look` adds keys to the settings' [look] section.
+TRun RunBirthdaysOnly(const std::string& lines, int forward, const std::string& args,
+                      const std::string& look = "") {
+    TTempDir home;
+    home.Write("tovan.tvd", lines);
+    home.Write("tovan.ini", "[visible]\r\ndate=0\r\nmoon=0\r\ncounter1=0\r\ncounter2=0\r\n"
+                            "[look]\r\nback=0\r\nforward=" +
+                                std::to_string(forward) + "\r\n" + look);
+    return RunTovan(home.Path(), args);
+}
+
 // The print reads the day chosen for 29 February birthdays from the settings, as the window does.
 TEST(PrintLeapDayTest, FollowsTheChosenDayForLeapDayBirthdays) {
-    // Only birthday lines, `forward` days ahead, for someone born on 29 February 1990.
+    // Someone born on 29 February 1990.
     const auto run = [](const std::string& choice, int forward, const std::string& args) {
-        TTempDir home;
-        home.Write("tovan.tvd", "2;29;Leap;1990\r\n");
-        home.Write("tovan.ini", "[visible]\r\ndate=0\r\nmoon=0\r\ncounter1=0\r\ncounter2=0\r\n"
-                                "[look]\r\nback=0\r\nforward=" +
-                                    std::to_string(forward) + "\r\n" + choice);
-        const TRun result = RunTovan(home.Path(), args);
+        const TRun result = RunBirthdaysOnly("2;29;Leap;1990\r\n", forward, args, choice);
         EXPECT_EQ(result.Status, 0) << result.Err;
         return result.Out;
     };
@@ -320,6 +327,71 @@ TEST(PrintLeapDayTest, FollowsTheChosenDayForLeapDayBirthdays) {
         SCOPED_TRACE(c.Choice);
         const std::string out = run(c.Choice, 2, "--print --date 2027-02-28 --format json");
         EXPECT_NE(out.find(c.Object), std::string::npos) << out;
+    }
+}
+
+// A name edited by hand with a control character in it loads with a blank there; the lines after
+// it load too, and nothing is reported.
+TEST(PrintHandEditedTest, ControlCharactersInANameReadAsBlanks) {
+    const struct {
+        const char* Label;
+        const char* Name;
+    } cases[] = {
+        {"tab", "Anna\tSmit"},
+        {"ESC", "Anna\x1BSmit"},
+        {"BEL", "Anna\x07Smit"},
+        {"DEL", "Anna\x7FSmit"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Label);
+        const TRun run =
+            RunBirthdaysOnly(std::string("12;24;") + c.Name + ";1990\r\n12;25;Bert\r\n", 1,
+                             "--print --date 2025-12-24");
+        EXPECT_EQ(run.Status, 0);
+        EXPECT_EQ(run.Err, "");
+        EXPECT_EQ(run.Out, "24 December Anna Smit 35 years\n"
+                           "25 December Bert     \n");
+    }
+}
+
+// A hand-written line may name no real month or day: the text shows it as the window does, JSON
+// gives it no month, day or date. A real birthday that falls after the year 9999 has no date.
+TEST(PrintJsonDateTest, OnlyRealCalendarDaysHaveADate) {
+    const struct {
+        const char* Label;
+        const char* Line;
+        const char* Today;
+        int Forward;
+        const char* Json; // the birthday's object from its name on
+    } cases[] = {
+        {"real birthday", "12;5;Real", "2025-12-05", 0,
+         "\"name\":\"Real\",\"date\":\"2025-12-05\",\"month\":12,\"day\":5,\"age\":null,\"days\":"
+         "0}"},
+        {"month 13", "13;5;Thirteen", "2025-12-05", 0,
+         "\"name\":\"Thirteen\",\"date\":null,\"month\":null,\"day\":null,\"age\":null,\"days\":"
+         "0}"},
+        {"month 0", "0;5;Zero", "2025-01-05", 0,
+         "\"name\":\"Zero\",\"date\":null,\"month\":null,\"day\":null,\"age\":null,\"days\":0}"},
+        {"month -1", "-1;5;Minus", "2025-01-05", 0,
+         "\"name\":\"Minus\",\"date\":null,\"month\":null,\"day\":null,\"age\":null,\"days\":0}"},
+        {"day 32", "1;32;Late;2000", "2025-02-01", 0,
+         "\"name\":\"Late\",\"date\":null,\"month\":null,\"day\":null,\"age\":25,\"days\":0}"},
+        // A real month and day, but no such date.
+        {"31 February", "2;31;Feb", "2025-03-02", 0,
+         "\"name\":\"Feb\",\"date\":null,\"month\":2,\"day\":31,\"age\":null,\"days\":0}"},
+        {"1 January after 9999-12-31", "1;1;New;1990", "9999-12-31", 1,
+         "\"name\":\"New\",\"date\":null,\"month\":1,\"day\":1,\"age\":8010,\"days\":1}"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Label);
+        const std::string args = std::string("--print --date ") + c.Today;
+        const TRun text = RunBirthdaysOnly(std::string(c.Line) + "\r\n", c.Forward, args);
+        const TRun json =
+            RunBirthdaysOnly(std::string(c.Line) + "\r\n", c.Forward, args + " --format json");
+        EXPECT_EQ(json.Status, 0) << json.Err;
+        ASSERT_EQ(Lines(text.Out).size(), 1u) << text.Out;
+        EXPECT_EQ(json.Out, "{\"kind\":\"birthday\",\"text\":\"" + Lines(text.Out)[0] + "\"," +
+                                c.Json + "\n");
     }
 }
 
@@ -409,8 +481,14 @@ TEST_F(PrintTest, OutOfMemoryEndsWithAMessage) {
 }
 
 // Whatever stands in the place of a data file is refused with the file's name and the reason,
-// without hanging on a FIFO or reading a device without end, and stays as it was.
+// without hanging on a FIFO or reading a device without end, and stays as it was. Without the
+// database the other lines are still printed, as the window shows them; without the settings or
+// the texts there is nothing to print.
 TEST_F(PrintTest, DataFileThatIsNoRegularFileIsRefused) {
+    const std::string linesWithoutBirthdays = "Today is Wednesday, December 24, 2025\n"
+                                              "The moon is a little visible again\n"
+                                              "8 days before the year 2026\n"
+                                              "tomorrow it is Christmas\n";
     const struct {
         const char* File;
         const char* Kind;
@@ -449,6 +527,7 @@ TEST_F(PrintTest, DataFileThatIsNoRegularFileIsRefused) {
         const TRun run = RunTovan(home.Path(), "--print --date 2025-12-24");
         EXPECT_EQ(run.Status, 1);
         EXPECT_EQ(run.Err, "tovan: Unable to read " + name + ": " + c.Reason + "\n");
+        EXPECT_EQ(run.Out, std::string(c.File) == "tovan.tvd" ? linesWithoutBirthdays : "");
         EXPECT_EQ(fs::symlink_status(name).type(), type);
     }
 }

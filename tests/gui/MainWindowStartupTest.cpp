@@ -528,18 +528,22 @@ INSTANTIATE_TEST_SUITE_P(MainWindow, NotAFileDatabaseTest,
                                            TNotAFileCase{"Fifo", true, "not a regular file"}),
                          [](const auto& info) { return std::string(info.param.Label); });
 
+// The file name comes from tovan.ini and the reason may repeat it: neither may steer the
+// terminal the window was started from.
 TEST_F(MainWindowTest, ASoundThatFailsIsReportedOnStandardErrorWithoutABox) {
-    PrepareSecondStart(IniText("[sound]\r\nenabled=1\r\nfile=party.wav\r\n"),
+    PrepareSecondStart(IniText("[sound]\r\nenabled=1\r\nfile=party\x1B[2J.wav\r\n"),
                        TvdText("12;12;Anna\r\n"));
     Start();
     ASSERT_TRUE(Form->GetSoundPlaying());
 
     ::testing::internal::CaptureStderr();
-    Q_EMIT Fake.Sound.Failed(QStringLiteral("no decoder"));
+    Q_EMIT Fake.Sound.Failed(QStringLiteral("no decoder for party\x1B[2J.wav"));
     const std::string err = ::testing::internal::GetCapturedStderr();
 
     EXPECT_FALSE(Form->GetSoundPlaying());
-    EXPECT_NE(err.find("party.wav: no decoder"), std::string::npos) << err;
+    EXPECT_EQ(
+        err,
+        "tovan: cannot play party\xEF\xBF\xBD[2J.wav: no decoder for party\xEF\xBF\xBD[2J.wav\n");
     EXPECT_TRUE(Fake.Prompts.Asked.isEmpty());
 }
 

@@ -510,11 +510,10 @@ TEST_F(SecondDatabaseTest, FailedWritesKeepTheChangesOpen) {
     EXPECT_EQ(Dialog->result(), QDialog::Rejected);
 }
 
-TEST_F(SecondDatabaseTest, ControlCharactersNeitherLoadNorEnterTheSecondFile) {
+TEST_F(SecondDatabaseTest, ControlCharactersReadAsBlanksButCannotEnterTheSecondFile) {
     Open();
-    // A file holding what a name may not hold is refused as a whole, not cut short.
+    // A file with text after a byte 26 is refused as a whole, not cut short.
     const std::pair<const char*, std::string> refused[] = {
-        {"tab in a name", "1;1;An\tna\r\n"},
         {"Ctrl-Z in a name", "1;1;Be\032rt\r\n2;2;Carl\r\n"},
         {"text after Ctrl-Z", "1;1;Anna\r\n\x1A\r\n2;2;Carl\r\n"},
     };
@@ -527,10 +526,10 @@ TEST_F(SecondDatabaseTest, ControlCharactersNeitherLoadNorEnterTheSecondFile) {
         EXPECT_EQ(Fake.Prompts.Texts(), QStringList{"That is not a correct database"});
         ExpectOneDatabaseMode();
     }
-    // A file that ends in Ctrl-Z opens as it always did.
+    // A file that ends in Ctrl-Z opens as it always did; a tab in a name reads as a blank.
     Fake.Prompts.Asked.clear();
-    OpenSecond("other.tvd", "1;1;Anna\r\n\x1A");
-    EXPECT_EQ(Rows(List(2)), QStringList{"Anna"});
+    OpenSecond("other.tvd", "1;1;An\tna\r\n\x1A");
+    EXPECT_EQ(Rows(List(2)), QStringList{"An na"});
 
     // A name pasted with a line break stops at the form; the second file does not change.
     bool opened = false;
@@ -553,7 +552,7 @@ TEST_F(SecondDatabaseTest, ControlCharactersNeitherLoadNorEnterTheSecondFile) {
     ASSERT_TRUE(opened);
     EXPECT_EQ(Fake.Prompts.Texts(),
               QStringList{"Line breaks, tabs and other control characters not allowed!"});
-    EXPECT_EQ(Entries(*Dialog->Database2()), QStringList{"Anna;1;0;0"});
+    EXPECT_EQ(Entries(*Dialog->Database2()), QStringList{"An na;1;0;0"});
     EXPECT_FALSE(Dialog->SecondChanged());
     EXPECT_FALSE(Button("Save2But")->isEnabled());
 }

@@ -126,9 +126,6 @@ TEST_F(DatabaseTest, LineFieldsFollowTheIntegerRule) {
         {"year with more fields", "3;7;Bert;1980;x", false, {}},
         {"month beyond 32 bits", "2147483648;1;X", false, {}},
         {"day beyond 32 bits", "1;-2147483649;X", false, {}},
-        {"tab in the name", "1;2;A\tB", false, {}},
-        {"escape in the name", "1;2;\x1B[31m", false, {}},
-        {"DEL in the name", "1;2;A\x7F", false, {}},
         {"smallest month has no zero-based value", "-2147483648;1;X", false, {}},
     };
     for (const Row& row : rows) {
@@ -138,6 +135,48 @@ TEST_F(DatabaseTest, LineFieldsFollowTheIntegerRule) {
             EXPECT_EQ(Entries(Db), std::vector<TTovane>{row.Entry});
         else
             EXPECT_EQ(Db.Count(), 0);
+    }
+}
+
+// A hand-edited file may hold a tab or another control character: it reads as a blank, the
+// entry and the lines after it load, and the next save writes the cleaned line.
+TEST_F(DatabaseTest, ControlCharactersInALineReadAsBlanks) {
+    struct Row {
+        const char* Label;
+        std::string Line;
+        bool Ok;
+        TTovane Entry;       // when Ok
+        const char* Written; // the line as SaveToFile writes it, when Ok
+    };
+    const Row rows[] = {
+        {"tab", "12;25;Anna\tSmit;1980", true, {"Anna Smit", 25, 11, 1980}, "12;25;Anna Smit;1980"},
+        {"ESC",
+         "12;25;\x1B[31mAnna;1980",
+         true,
+         {" [31mAnna", 25, 11, 1980},
+         "12;25; [31mAnna;1980"},
+        {"BEL", "12;25;Anna\x07;1980", true, {"Anna ", 25, 11, 1980}, "12;25;Anna ;1980"},
+        {"DEL", "12;25;An\x7Fna;1980", true, {"An na", 25, 11, 1980}, "12;25;An na;1980"},
+        {"NUL", std::string("3;7;B\0ert", 9), true, {"B ert", 7, 2, 0}, "3;7;B ert"},
+        {"tab before the day",
+         "12;\t25;Anna;1980",
+         true,
+         {"Anna", 25, 11, 1980},
+         "12;25;Anna;1980"},
+        // A blank after the year fails a line, and so does a tab there.
+        {"tab after the year", "12;25;Anna;1980\t", false, {}, ""},
+    };
+    const TTovane bert = {"Bert", 7, 2, 0};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Label);
+        EXPECT_EQ(LoadText(kHeader + row.Line + "\r\n3;7;Bert\r\n"), row.Ok);
+        if (!row.Ok) {
+            EXPECT_EQ(Db.Count(), 0);
+            continue;
+        }
+        EXPECT_EQ(Entries(Db), (std::vector<TTovane>{row.Entry, bert}));
+        Db.SaveToFile();
+        EXPECT_EQ(Dir.Read("test.tvd"), kHeader + std::string(row.Written) + "\r\n3;7;Bert\r\n");
     }
 }
 
@@ -170,8 +209,8 @@ TEST_F(DatabaseTest, FixtureFilesLoad) {
         // The third line is valid but comes after the bad one.
         {"tvd-broken-second-line.tvd", false, {{"Anna", 25, 11, 1980}}},
         {"tvd-no-semicolons.txt", false, {}},
-        // A name holding NUL is refused like any other malformed line.
-        {"tvd-nul-bytes.tvd", false, {}},
+        // NUL in a name reads as a blank; a line whose month is no number still ends the load.
+        {"tvd-nul-bytes.tvd", false, {{"A B", 2, 0, 0}}},
         // Text after the mark is not dropped unseen.
         {"tvd-ctrl-z-then-text.tvd", false, annaBert},
     };
@@ -478,8 +517,10 @@ TEST_F(DatabaseTest, EarlierFormatLines) {
         {"one character after the year", "April,1:Bo(1965)x", true, {{"Box", 1, 3, 1965}}},
         {"bad line before a good one", "April,x:Ann\r\nMay,2:Bob", true, {{"Bob", 2, 4, 0}}},
         {"good line before a bad one", "May,2:Bob\r\nApril,x:Ann", false, {{"Bob", 2, 4, 0}}},
+        // Control characters read as blanks, before the blanks around a name are trimmed.
+        {"tab inside a name", "May,2:Bo\tb,Ann", true, {{"Bo b", 2, 4, 0}, {"Ann", 2, 4, 0}}},
+        {"escape before a name", "May,2:\x1B Bob\x07", true, {{"Bob", 2, 4, 0}}},
         // A name the .tvd file could not carry fails the import, also when it is not the last.
-        {"tab inside a name", "May,2:Bo\tb,Ann", false, {{"Ann", 2, 4, 0}}},
         {"semicolon in a name", "May,2:Ann;Bob", false, {}},
         {"semicolon before a year", "May,2:Bo;b (1970),Ann", false, {{"Ann", 2, 4, 0}}},
         // "(1970)" is cut as six characters; a wide closing bracket is not cut in half.
