@@ -9,6 +9,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "config/SettingsUnit.h"
 #include "model/DatabaseClass.h"
@@ -163,7 +164,7 @@ private:
     bool BackUpOldDatabase();
     void StartSound();
     void StartCloseDown();
-    void NoticeShown(const std::string& key, const QDate& date, bool shown);
+    void NoticeSent(const std::vector<std::string>& keys, const QDate& date, bool sent);
     std::string NoticeLogFile() const;
     void StopCloseDown();
 
