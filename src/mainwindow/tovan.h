@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QMainWindow>
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <array>
 #include <functional>
@@ -181,6 +182,8 @@ private:
     const TFontSettings& FontFor(TLineKind kind, int when) const;
     void SetLineFont(TLineLabel* line, const TFontSettings& font);
     void FitToLines();
+    // The most that one line, and the column of lines, may take: the screen's available area.
+    QSize ScreenRoom() const;
     void ShowLineItems(QAction* first, QAction* second);
     void SetMenuVisible(QMenu* menu, bool visible);
     template <typename F> void ForEachLine(F f) const;
