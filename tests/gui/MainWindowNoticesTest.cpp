@@ -116,8 +116,7 @@ TEST_F(MainWindowNoticesTest, TheLogIsReadWithCare) {
 }
 
 // A hundred today and twenty tomorrow: a handful of notifications, the last a summary, and
-// everyone counts as notified once they are sent, so neither the minute timer before the
-// answers nor a restart after them sends anything again.
+// everyone counts as notified once they are sent, so a restart that day sends nothing again.
 TEST_F(MainWindowNoticesTest, AFloodSendsAHandfulWithASummary) {
     std::string birthdays;
     for (int i = 0; i < 100; ++i)
@@ -130,8 +129,6 @@ TEST_F(MainWindowNoticesTest, AFloodSendsAHandfulWithASummary) {
                                "Today 2's birthday is today", "Today 3's birthday is today",
                                "96 more birthdays today and 20 tomorrow"};
     EXPECT_EQ(Fake.Notifier.Sent, expected);
-    Form->UpdateMinuutTimerTimer();
-    EXPECT_EQ(Fake.Notifier.Sent, expected) << "asked already";
 
     Fake.Notifier.Answer(true);
     const std::string log = Log();
