@@ -80,7 +80,8 @@ void TTovanForm::BuildDisplay() {
     const TDisplay display = ComposeDisplay(Settings, texts, Database, today, TurningAllowed);
     int birthday = 0;
     for (const TDisplayLine& line : display.Lines) {
-        TLineLabel* label = AddLine(line, FontFor(line.Kind, line.When).PixelHeight(logicalDpiY()));
+        TLineLabel* label = AddLine(line, FontPixelSize(FontFor(line.Kind, line.When),
+                                                        logicalDpiY(), ScreenRoom().height()));
         switch (line.Kind) {
         case TLineKind::Date:
             DateLine = label;
@@ -127,6 +128,7 @@ TLineLabel* TTovanForm::AddLine(const TDisplayLine& line, int fontHeight) {
     auto* label = new TLineLabel(line, Lines);
     label->installEventFilter(this);
     label->move(0, NextTop);
+    label->setMaximumSize(ScreenRoom());
     label->adjustSize();
     NextTop += std::abs(fontHeight) + 2;
     return label;
@@ -136,8 +138,15 @@ const TFontSettings& TTovanForm::FontFor(TLineKind kind, int when) const {
     return LineFont(Settings, kind, when);
 }
 
+// Any font size is taken, but neither a line nor the window grows past the screen: a window
+// of the font's size would take the memory of its pixels and more than the system allows.
+QSize TTovanForm::ScreenRoom() const {
+    const QRect area = ScreenArea();
+    return area.isEmpty() ? QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX) : area.size();
+}
+
 void TTovanForm::SetLineFont(TLineLabel* line, const TFontSettings& settings) {
-    ApplyFont(line, settings);
+    ApplyFont(line, settings, ScreenRoom().height());
     line->adjustSize();
 }
 
@@ -152,16 +161,23 @@ void TTovanForm::FitToLines() {
     // A window of no size is withdrawn from the screen while Qt still counts it as shown, and
     // nothing could bring it back: a column with nothing to show keeps room for one line, and
     // for the whole menu bar when it is shown.
+    const QSize room = ScreenRoom();
+    // What the frame and the menu bar take leaves the room for the lines.
+    int roomHeight = room.height() - (frameGeometry().height() - geometry().height());
+    if (menuBar()->isVisibleTo(this))
+        roomHeight -= menuBar()->sizeHint().height();
+    const QSize lines(room.width(), std::max(roomHeight, 1));
     if (bounds.isEmpty()) {
-        const QFontMetrics metrics(ToQFont(Settings.DateFont, logicalDpiY()));
-        const int lineHeight = std::abs(Settings.DateFont.PixelHeight(logicalDpiY())) + 2;
+        const int dpi = logicalDpiY();
+        const QFontMetrics metrics(ToQFont(Settings.DateFont, dpi, lines.height()));
+        const int lineHeight = FontPixelSize(Settings.DateFont, dpi, lines.height()) + 2;
         int width = std::max(10 * metrics.averageCharWidth(), lineHeight);
         if (menuBar()->isVisibleTo(this))
             width = std::max(width, menuBar()->sizeHint().width());
-        Lines->setFixedSize(width, std::max(lineHeight, metrics.height()));
+        Lines->setFixedSize(QSize(width, std::max(lineHeight, metrics.height())).boundedTo(lines));
         return;
     }
-    Lines->setFixedSize(bounds.right() + 1, bounds.bottom() + 1);
+    Lines->setFixedSize(QSize(bounds.right() + 1, bounds.bottom() + 1).boundedTo(lines));
 }
 
 void TTovanForm::SetMenuVisible(QMenu* menu, bool visible) {

@@ -31,31 +31,36 @@ void TTovanForm::CheckNotices() {
         NoticesSent = ReadNoticeLog(NoticeLogFile(), today);
         NoticesLoaded = true;
     }
-    for (const TBirthdayNotice& notice : due) {
-        if (NoticesSent.count(notice.Key) != 0 || !NoticesAsked.insert(notice.Key).second)
-            continue;
+    std::vector<TBirthdayNotice> unsent;
+    for (const TBirthdayNotice& notice : due)
+        if (NoticesSent.count(notice.Key) == 0 && NoticesAsked.count(notice.Key) == 0)
+            unsent.push_back(notice);
+    // A summary stands for everyone it names: they are asked, and then sent, together.
+    for (TNoticeMessage& message : NoticeMessages(unsent)) {
+        NoticesAsked.insert(message.Keys.begin(), message.Keys.end());
         Platform.Notifier->Send(
-            QString::fromStdString(notice.Summary),
-            [form = QPointer<TTovanForm>(this), key = notice.Key, date](bool shown) {
+            QString::fromStdString(message.Summary),
+            [form = QPointer<TTovanForm>(this), keys = std::move(message.Keys), date](bool sent) {
                 if (form)
-                    form->NoticeShown(key, date, shown);
+                    form->NoticeSent(keys, date, sent);
             });
     }
 }
 
-void TTovanForm::NoticeShown(const std::string& key, const QDate& date, bool shown) {
+void TTovanForm::NoticeSent(const std::vector<std::string>& keys, const QDate& date, bool sent) {
     // An answer from before a change of day belongs to no log any more.
     if (date != NoticesChecked)
         return;
-    NoticesAsked.erase(key);
-    // Not shown (no service): nothing is remembered, so a later check may try again.
-    if (!shown)
+    for (const std::string& key : keys)
+        NoticesAsked.erase(key);
+    // Not sent (no service): nothing is remembered, so a later check may try again.
+    if (!sent)
         return;
-    NoticesSent.insert(key);
+    NoticesSent.insert(keys.begin(), keys.end());
     try {
         WriteNoticeLog(NoticeLogFile(), TDate{date.year(), date.month(), date.day()}, NoticesSent);
     } catch (const TFileError& e) {
-        // The notification was shown; a restart today may show it once more.
+        // The notification was sent; a restart today may send it once more.
         std::cerr << "tovan: " << e.what() << std::endl;
     }
 }

@@ -3,12 +3,14 @@
 #include <QDate>
 #include <QMainWindow>
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <array>
 #include <functional>
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "config/SettingsUnit.h"
 #include "model/DatabaseClass.h"
@@ -163,7 +165,7 @@ private:
     bool BackUpOldDatabase();
     void StartSound();
     void StartCloseDown();
-    void NoticeShown(const std::string& key, const QDate& date, bool shown);
+    void NoticeSent(const std::vector<std::string>& keys, const QDate& date, bool sent);
     std::string NoticeLogFile() const;
     void StopCloseDown();
 
@@ -180,6 +182,8 @@ private:
     const TFontSettings& FontFor(TLineKind kind, int when) const;
     void SetLineFont(TLineLabel* line, const TFontSettings& font);
     void FitToLines();
+    // The most that one line, and the column of lines, may take: the screen's available area.
+    QSize ScreenRoom() const;
     void ShowLineItems(QAction* first, QAction* second);
     void SetMenuVisible(QMenu* menu, bool visible);
     template <typename F> void ForEachLine(F f) const;

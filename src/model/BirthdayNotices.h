@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@ struct TBirthdayNotice {
     std::string Key;
     // Plain text: "Anna is 46 today", "Anna's birthday is today", "Bo's birthday is in 2 days".
     std::string Summary;
+    // 0 today, else the calendar days until the birthday.
+    int Days = 0;
 };
 
 // The notices for `today`, in the order of the birthday lines: one for each person whose
@@ -23,3 +26,19 @@ struct TBirthdayNotice {
 // or the birthday lines are not shown.
 std::vector<TBirthdayNotice> DueNotices(const TSettings& settings, const TTovanDatabase& database,
                                         const TDate& today);
+
+// One notification to send: a person's own, or a summary of several.
+struct TNoticeMessage {
+    std::string Summary;
+    // The keys of the people it tells of; all of them count as notified once it is sent.
+    std::vector<std::string> Keys;
+};
+
+// The most notifications sent at one check.
+inline constexpr std::size_t kMaxNoticesAtOnce = 5;
+
+// What to send for `due` (notices not sent yet, in the order of DueNotices): each its own
+// notification when there are at most kMaxNoticesAtOnce; otherwise the first ones their own
+// and one summary of the rest, such as "12 more birthdays today and 3 in the next 2 days", so
+// that never more than kMaxNoticesAtOnce are sent.
+std::vector<TNoticeMessage> NoticeMessages(const std::vector<TBirthdayNotice>& due);

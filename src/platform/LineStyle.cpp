@@ -1,26 +1,63 @@
 #include "platform/LineStyle.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QScreen>
 #include <QWidget>
 #include <algorithm>
 #include <climits>
-#include <cstdlib>
+#include <cmath>
 
 #include "platform/ColorConvert.h"
 
-QFont ToQFont(const TFontSettings& settings, int dpi) {
+namespace {
+
+QFont Face(const TFontSettings& settings) {
     QFont font(QString::fromStdString(settings.Name));
-    // Any size is allowed, so the magnitude is taken in 64 bits (the height can be INT_MIN).
-    const long long pixels = std::llabs(settings.PixelHeight(dpi));
-    if (pixels > 0)
-        font.setPixelSize(static_cast<int>(std::min<long long>(pixels, INT_MAX)));
     font.setBold(settings.Bold);
     font.setItalic(settings.Italic);
     return font;
 }
 
-void ApplyFont(QWidget* widget, const TFontSettings& settings) {
-    widget->setFont(ToQFont(settings, widget->logicalDpiY()));
+} // namespace
+
+int FontPixelSize(const TFontSettings& settings, int dpi, int maxHeight) {
+    // Any size is allowed, so the height is taken in 64 bits (|INT_MIN| points at 96 dpi).
+    const long long pixels = std::llround(std::fabs(double(settings.Size) * dpi / 72.0));
+    if (pixels <= 0)
+        return 0;
+    int size = static_cast<int>(std::min<long long>(pixels, std::max(maxHeight, 1)));
+    if (maxHeight == INT_MAX)
+        return size;
+    // A line of the font is a little taller than its pixel size: shrink until it fits.
+    QFont font = Face(settings);
+    for (;;) {
+        font.setPixelSize(size);
+        const int height = QFontMetrics(font).height();
+        if (height <= maxHeight || size == 1)
+            return size;
+        size =
+            std::max(1, std::min(size - 1, int(static_cast<long long>(size) * maxHeight / height)));
+    }
+}
+
+QFont ToQFont(const TFontSettings& settings, int dpi, int maxHeight) {
+    QFont font = Face(settings);
+    const int pixels = FontPixelSize(settings, dpi, maxHeight);
+    if (pixels > 0)
+        font.setPixelSize(pixels);
+    return font;
+}
+
+int ScreenLineHeight(const QWidget* widget) {
+    const QScreen* screen = widget->screen();
+    const int height = screen != nullptr ? screen->availableGeometry().height() : 0;
+    return height > 0 ? height : INT_MAX;
+}
+
+void ApplyFont(QWidget* widget, const TFontSettings& settings, int maxHeight) {
+    widget->setFont(ToQFont(settings, widget->logicalDpiY(),
+                            maxHeight > 0 ? maxHeight : ScreenLineHeight(widget)));
     // System colours are the desktop's, not what this program made of the widget's palette.
     const QPalette standard = QApplication::palette(widget);
     QPalette palette = widget->palette();

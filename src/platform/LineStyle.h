@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <climits>
 
 #include "config/SettingsUnit.h"
 
@@ -9,13 +10,23 @@ class QWidget;
 // How the settings' fonts and colours look on widgets: the main window's lines and the
 // preview of the font and colour dialog use the same rules.
 
-// The toolkit font of a settings font at `dpi` dots per inch: the face, the pixel height of the
-// point size (a negative size counts as its magnitude, 0 keeps the toolkit's size), bold, italic.
-QFont ToQFont(const TFontSettings& font, int dpi);
+// The pixel size that a settings font gets at `dpi`: the pixel height of its point size (a
+// negative size counts as its magnitude; 0 keeps the toolkit's size and gives 0), made smaller
+// where needed so that one line of the font is at most `maxHeight` pixels high. The stored size
+// may be anything; a screen can show no line taller than itself.
+int FontPixelSize(const TFontSettings& font, int dpi, int maxHeight = INT_MAX);
 
-// Gives `widget` the font and its colour as text colour; with no colour the text takes the
+// The toolkit font of a settings font at `dpi` dots per inch: the face, FontPixelSize, bold,
+// italic.
+QFont ToQFont(const TFontSettings& font, int dpi, int maxHeight = INT_MAX);
+
+// The tallest line that `widget`'s screen can show: the height of its available area.
+int ScreenLineHeight(const QWidget* widget);
+
+// Gives `widget` the font, its lines at most `maxHeight` pixels high (by default what its
+// screen can show), and its colour as text colour; with no colour the text takes the
 // toolkit's default colour.
-void ApplyFont(QWidget* widget, const TFontSettings& font);
+void ApplyFont(QWidget* widget, const TFontSettings& font, int maxHeight = 0);
 
 // Fills the background of `widget` with `color`; with no colour what lies behind shows through.
 void ApplyBackground(QWidget* widget, TColor color);

@@ -34,11 +34,11 @@ void TDBusNotifier::Listen() {
                              this, SLOT(NotificationClosed(uint, uint)));
 }
 
-void TDBusNotifier::Send(const QString& summary, TShown shown) {
+void TDBusNotifier::Send(const QString& summary, TSent sent) {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
         QMetaObject::invokeMethod(
-            this, [shown] { shown(false); }, Qt::QueuedConnection);
+            this, [sent] { sent(false); }, Qt::QueuedConnection);
         return;
     }
     // Before the call, so that a click right after the notification appears is not missed.
@@ -52,15 +52,17 @@ void TDBusNotifier::Send(const QString& summary, TShown shown) {
          << int(-1);
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, kCallTimeoutMs), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [this, shown](QDBusPendingCallWatcher* finished) {
+            [this, sent](QDBusPendingCallWatcher* finished) {
                 const QDBusPendingReply<uint> reply = *finished;
                 finished->deleteLater();
-                if (reply.isError()) {
-                    shown(false);
+                if (!reply.isError()) {
+                    FShown.insert(reply.value());
+                    sent(true);
                     return;
                 }
-                FShown.insert(reply.value());
-                shown(true);
+                // A busy service shows the notification after all; sending it again at the
+                // next start would show it twice. Its click is lost, as its number is unknown.
+                sent(reply.error().type() == QDBusError::NoReply);
             });
 }
 

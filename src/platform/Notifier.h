@@ -13,12 +13,12 @@ public:
     using QObject::QObject;
     ~TNotifier() override = default;
 
-    // Receives true once the service shows the notification, false when there is no service
-    // or it refused.
-    using TShown = std::function<void(bool shown)>;
-    // Asks for a notification with the plain-text `summary`; returns at once. `shown` runs
+    // Receives true once the service has the notification, also when its answer came too
+    // late; false when there is no service or it refused.
+    using TSent = std::function<void(bool sent)>;
+    // Asks for a notification with the plain-text `summary`; returns at once. `sent` runs
     // later, from the event loop, never within Send.
-    virtual void Send(const QString& summary, TShown shown) = 0;
+    virtual void Send(const QString& summary, TSent sent) = 0;
 
 Q_SIGNALS:
     // The user clicked one of the notifications this program sent.
@@ -32,7 +32,7 @@ class TDBusNotifier final : public TNotifier {
 public:
     // `appName` is shown as the sender; `desktopEntry` names the desktop entry (and icon).
     TDBusNotifier(QString appName, QString desktopEntry, QObject* parent = nullptr);
-    void Send(const QString& summary, TShown shown) override;
+    void Send(const QString& summary, TSent sent) override;
 
 private Q_SLOTS:
     // QtDBus delivers the service's signals only to slots it finds by name.

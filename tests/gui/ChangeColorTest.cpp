@@ -7,10 +7,12 @@
 #include "support/FakePlatform.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <ostream>
@@ -352,8 +354,16 @@ TEST_F(ChangeColorTest, SizeTextRule) {
         EXPECT_EQ(SizeName()->text(), c.typed);
         const TSix six = Result();
         EXPECT_EQ(six.Fonts[0].Size, c.size);
-        EXPECT_EQ(Line("VbDatum")->font().pixelSize(),
-                  six.Fonts[0].PixelHeight(Line("VbDatum")->logicalDpiY()));
+        const QLabel* preview = Line("VbDatum");
+        const int pixels = six.Fonts[0].PixelHeight(preview->logicalDpiY());
+        if (pixels < preview->screen()->availableGeometry().height() / 2) {
+            EXPECT_EQ(preview->font().pixelSize(), pixels);
+        } else {
+            // Taken, but shown no taller than a line of the screen.
+            EXPECT_LT(preview->font().pixelSize(), pixels);
+            EXPECT_LE(QFontMetrics(preview->font()).height(),
+                      preview->screen()->availableGeometry().height());
+        }
         EXPECT_EQ(six.Fonts[1].Size, 12) << "other lines keep theirs";
     }
 

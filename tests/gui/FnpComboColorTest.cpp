@@ -3,6 +3,7 @@
 #include "dialogs/FnpComboColor.h"
 
 #include <QAbstractItemView>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <QSignalSpy>
@@ -206,6 +207,26 @@ TEST(FnpComboColor, OnChangeComesFromTheUserOnly) {
     QTest::keyClick(&combo, Qt::Key_Up);
     EXPECT_EQ(changes.count(), 1);
     EXPECT_EQ(combo.SelectedColor(), 0x008000);
+}
+
+// A row of the drop-down list has room for a name in the box's font, however large.
+TEST(FnpComboColor, ListRowsAreAsTallAsTheFont) {
+    TFnpComboColor combo;
+    QFont font = combo.font();
+    font.setPixelSize(40);
+    combo.setFont(font);
+    combo.AddColor(QStringLiteral("Black"), 0);
+    combo.AddColor(QStringLiteral("Red"), 0x0000FF);
+    const int fontHeight = QFontMetrics(font).height();
+    ASSERT_GE(fontHeight, 40);
+    combo.show();
+    combo.showPopup();
+    for (int row = 0; row < combo.count(); ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_GE(combo.view()->sizeHintForRow(row), fontHeight);
+        EXPECT_GE(combo.view()->visualRect(combo.model()->index(row, 0)).height(), fontHeight);
+    }
+    combo.hidePopup();
 }
 
 TEST(FnpComboColor, ColorWidthIgnoresFourOrLess) {

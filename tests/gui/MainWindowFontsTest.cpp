@@ -2,6 +2,8 @@
 // OK stores and saves them, Cancel stores nothing, and the lines are built anew either way.
 #include <QAction>
 #include <QComboBox>
+#include <QFontMetrics>
+#include <QLayout>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
@@ -111,6 +113,41 @@ TEST_F(MainWindowFontsTest, CancelStoresNothingButRebuilds) {
     EXPECT_FALSE(Line("Datum")->font().bold());
     EXPECT_EQ(TextColor("Datum"), QColor(0, 0, 0x80));
     EXPECT_EQ(Form->centralWidget()->palette().color(QPalette::Window), oldBackground);
+}
+
+// Any size above 0 is taken and kept, but a line is never taller than the screen, and neither
+// the lines nor the window grow past it; the lines of other sizes keep theirs.
+TEST_F(MainWindowFontsTest, HugeSizesStayWithinTheScreen) {
+    for (const char* size : {"100000", "2147483647"}) {
+        SCOPED_TRACE(size);
+        PrepareSecondStart(
+            IniText(std::string("[sizes]\r\ndate size=") + size + "\r\nis size=" + size + "\r\n"),
+            TvdText("12;12;Anna;1980\r\n"));
+        Form.reset();
+        Start();
+        const QRect screen = Form->ScreenArea();
+        for (const char* name : {"Datum", "TovanLijst1"}) {
+            SCOPED_TRACE(name);
+            const QLabel* line = Line(name);
+            ASSERT_NE(line, nullptr);
+            EXPECT_LE(QFontMetrics(line->font()).height(), screen.height());
+            EXPECT_GT(QFontMetrics(line->font()).height(), screen.height() * 9 / 10)
+                << "as large as the screen takes";
+            EXPECT_LE(line->width(), screen.width());
+            EXPECT_LE(line->height(), screen.height());
+        }
+        EXPECT_EQ(Line("Maan")->font().pixelSize(), 13);
+        EXPECT_EQ(Line("Maan")->y(), Line("Datum")->font().pixelSize() + 2);
+        Form->layout()->activate();
+        EXPECT_LE(Form->width(), screen.width());
+        EXPECT_LE(Form->height(), screen.height());
+
+        EXPECT_EQ(Form->CurrentSettings().DateFont.Size, std::stoi(size));
+        Form->FormClose();
+        EXPECT_NE(Home.Read("tovan.ini").find(std::string("date size=") + size + "\r\n"),
+                  std::string::npos)
+            << "stored as it was";
+    }
 }
 
 TEST_F(MainWindowFontsTest, BothMenuItemsAndF10OpenTheDialog) {

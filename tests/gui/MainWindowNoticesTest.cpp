@@ -115,6 +115,44 @@ TEST_F(MainWindowNoticesTest, TheLogIsReadWithCare) {
     }
 }
 
+// A hundred today and twenty tomorrow: a handful of notifications, the last a summary, and
+// everyone counts as notified once they are sent, so a restart that day sends nothing again.
+TEST_F(MainWindowNoticesTest, AFloodSendsAHandfulWithASummary) {
+    std::string birthdays;
+    for (int i = 0; i < 100; ++i)
+        birthdays += "12;12;Today " + std::to_string(i) + "\r\n";
+    for (int i = 0; i < 20; ++i)
+        birthdays += "12;13;Tomorrow " + std::to_string(i) + "\r\n";
+    PrepareSecondStart(IniText("[traybar settings]\r\ndays=1\r\n"), TvdText(birthdays));
+    Start();
+    const QStringList expected{"Today 0's birthday is today", "Today 1's birthday is today",
+                               "Today 2's birthday is today", "Today 3's birthday is today",
+                               "96 more birthdays today and 20 tomorrow"};
+    EXPECT_EQ(Fake.Notifier.Sent, expected);
+
+    Fake.Notifier.Answer(true);
+    const std::string log = Log();
+    for (const std::string key : {"Today 0;12;12", "Today 99;12;12", "Tomorrow 19;13;12"})
+        EXPECT_NE(log.find("\r\n" + key + "\r\n"), std::string::npos) << key;
+    Restart();
+    EXPECT_EQ(Fake.Notifier.Sent, expected) << "nothing again that day";
+}
+
+// A name far beyond the longest is cut in the notice, and the log keeps its person.
+TEST_F(MainWindowNoticesTest, AnOverlongNameIsNotifiedOnce) {
+    std::string name;
+    for (int i = 0; i < 500; ++i)
+        name += "Ann\xC3\xA9"; // 2,000 characters
+    PrepareSecondStart(IniText(), TvdText("12;12;" + name + "\r\n"));
+    Start();
+    ASSERT_EQ(Fake.Notifier.Sent.size(), 1);
+    EXPECT_EQ(Fake.Notifier.Sent[0].size(), 100 + QStringLiteral("'s birthday is today").size());
+    EXPECT_TRUE(Fake.Notifier.Sent[0].startsWith(QString::fromUtf8(name.substr(0, 90).c_str())));
+    Fake.Notifier.Answer(true);
+    Restart();
+    EXPECT_EQ(Fake.Notifier.Sent.size(), 1) << "not notified twice";
+}
+
 TEST_F(MainWindowNoticesTest, AClickOpensTheWindowFromTheTray) {
     PrepareSecondStart(IniText(), TvdText(kBirthdays));
     Start();

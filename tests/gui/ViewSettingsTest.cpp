@@ -505,6 +505,13 @@ struct TSoundCase {
     friend void PrintTo(const TSoundCase& c, std::ostream* os) { *os << c.Label; }
 };
 
+// The folder "/m/", then emoji (two UTF-16 units and four bytes each) up to `chars` characters
+// with ".wav".
+QString EmojiSoundFile(int chars) {
+    return QStringLiteral("/m/") + QString::fromUtf8("\xF0\x9F\x94\x94").repeated(chars - 7) +
+           QStringLiteral(".wav");
+}
+
 class SoundFileTest : public ViewSettingsTest, public ::testing::WithParamInterface<TSoundCase> {};
 
 TEST_P(SoundFileTest, SelectTakesOnlyNamesEndingInWavOrMid) {
@@ -541,8 +548,27 @@ INSTANTIATE_TEST_SUITE_P(
         TSoundCase{"FirstCancelKeepsFile", {""}, "/m/old.wav", "/m/old.wav", "old.wav", 1},
         // The chooser keeps its last choice: a cancel after a refused name refuses it again.
         TSoundCase{"CancelAfterRefusal", {"/m/x.ogg", ""}, "", "", "", 2},
-        TSoundCase{"CancelAfterChoice", {"/m/a.wav", ""}, "", "/m/a.wav", "a.wav", 0}),
+        TSoundCase{"CancelAfterChoice", {"/m/a.wav", ""}, "", "/m/a.wav", "a.wav", 0},
+        // The settings file keeps 2047 characters of a value, however many bytes they take.
+        TSoundCase{"LongestInCharacters",
+                   {EmojiSoundFile(2047)},
+                   "",
+                   EmojiSoundFile(2047).toStdString(),
+                   EmojiSoundFile(2047).mid(3),
+                   0},
+        TSoundCase{"OneCharacterTooMany", {EmojiSoundFile(2048)}, "", "", "", 1}),
     [](const auto& info) { return std::string(info.param.Label); });
+
+TEST_F(ViewSettingsTest, TheLongestSoundFileComesBackFromTheSettingsFileWhole) {
+    Open();
+    Fake.Files.Answers << EmojiSoundFile(2047);
+    Click("selectbut");
+    ASSERT_EQ(Settings.SoundFile, EmojiSoundFile(2047).toStdString());
+    SaveSettings(Settings);
+    TSettings loaded;
+    LoadSettings(loaded, kToday, kSettingsFileName, /*writeBack=*/false);
+    EXPECT_EQ(loaded.SoundFile, Settings.SoundFile);
+}
 
 TEST_F(ViewSettingsTest, TestPlaysTheStoredFileAndShowsThePlayersError) {
     Settings.SoundEnabled = true;

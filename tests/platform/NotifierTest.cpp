@@ -87,6 +87,34 @@ TEST(DBusNotifierTest, TheServiceGetsTheCallAndItsClickOpens) {
     stub.waitForFinished();
 }
 
+// A call the service has counts as sent even when its answer came too late, so that it is not
+// sent again; a refusal does not.
+TEST(DBusNotifierTest, ALateAnswerCountsAsSentARefusalDoesNot) {
+    if (!InsidePrivateBus())
+        return RunInPrivateBus();
+    const struct {
+        const char* Answer;
+        bool Sent;
+    } cases[] = {{"--late", true}, {"--refuse", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Answer);
+        QProcess stub;
+        stub.start(QStringLiteral(TOVAN_NOTIFY_STUB), {QLatin1String(c.Answer)});
+        ASSERT_TRUE(stub.waitForReadyRead(10000)) << stub.readAllStandardError().toStdString();
+        ASSERT_EQ(stub.readLine(), "ready\n");
+
+        TDBusNotifier notifier(QStringLiteral("Tovan"), QStringLiteral("org.example.Tovan"));
+        std::optional<bool> sent;
+        notifier.Send(QStringLiteral("Anna is 46 today"), [&sent](bool s) { sent = s; });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return sent.has_value(); }, 10000));
+        EXPECT_EQ(sent, std::optional<bool>(c.Sent));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return stub.canReadLine(); }, 5000));
+        EXPECT_TRUE(stub.readLine().startsWith("Notify|Tovan|")) << "the service had the call";
+        stub.kill();
+        stub.waitForFinished();
+    }
+}
+
 TEST(DBusNotifierTest, WithoutAServiceItAnswersNoWithoutWaiting) {
     if (!InsidePrivateBus())
         return RunInPrivateBus();

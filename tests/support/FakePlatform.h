@@ -203,22 +203,22 @@ public:
     }
 };
 
-// Records each notification; whether the service showed it arrives only when the test calls
+// Records each notification; whether the service took it arrives only when the test calls
 // Answer, as a reply from the bus would.
 class TFakeNotifier final : public TNotifier {
 public:
     QStringList Sent; // the summaries, in order
-    QList<TShown> Pending;
+    QList<TSent> Pending;
 
-    void Send(const QString& summary, TShown shown) override {
+    void Send(const QString& summary, TSent sent) override {
         Sent << summary;
-        Pending << std::move(shown);
+        Pending << std::move(sent);
     }
     // Gives every pending notification the service's answer.
-    void Answer(bool shown) {
-        const QList<TShown> pending = std::exchange(Pending, {});
-        for (const TShown& done : pending)
-            done(shown);
+    void Answer(bool sent) {
+        const QList<TSent> pending = std::exchange(Pending, {});
+        for (const TSent& done : pending)
+            done(sent);
     }
     void EmitActivated() { Q_EMIT Activated(); }
 };

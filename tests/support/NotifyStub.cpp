@@ -1,9 +1,11 @@
 // A stand-in for the desktop's notification service, for a private session bus: it prints each
 // Notify call on standard output, and with --click clicks each notification at once (after a
-// click on someone else's and another action, which must not count).
+// click on someone else's and another action, which must not count). With --late it answers
+// as the bus does when the answer took too long, with --refuse as a service that refuses.
 #include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>
+#include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusVirtualObject>
@@ -19,7 +21,8 @@ const QString kInterface = QStringLiteral("org.freedesktop.Notifications");
 
 class TStubService final : public QDBusVirtualObject {
 public:
-    explicit TStubService(bool click) : FClick(click) {}
+    enum class TAnswer { Id, Late, Refuse };
+    TStubService(bool click, TAnswer answer) : FClick(click), FAnswer(answer) {}
 
     QString introspect(const QString&) const override { return {}; }
 
@@ -47,6 +50,17 @@ public:
         std::fflush(stdout);
 
         const uint id = ++FLastId;
+        switch (FAnswer) {
+        case TAnswer::Late:
+            connection.send(message.createErrorReply(QDBusError::NoReply, QStringLiteral("late")));
+            return true;
+        case TAnswer::Refuse:
+            connection.send(
+                message.createErrorReply(QDBusError::AccessDenied, QStringLiteral("no")));
+            return true;
+        case TAnswer::Id:
+            break;
+        }
         connection.send(message.createReply(QVariant::fromValue(id)));
         if (FClick) {
             Signal(connection, id + 100, QStringLiteral("default"));
@@ -65,6 +79,7 @@ private:
     }
 
     bool FClick;
+    TAnswer FAnswer;
     uint FLastId = 0;
 };
 
@@ -72,7 +87,11 @@ private:
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    TStubService service(app.arguments().contains(QStringLiteral("--click")));
+    const QStringList args = app.arguments();
+    TStubService service(args.contains(QStringLiteral("--click")),
+                         args.contains(QStringLiteral("--late"))     ? TStubService::TAnswer::Late
+                         : args.contains(QStringLiteral("--refuse")) ? TStubService::TAnswer::Refuse
+                                                                     : TStubService::TAnswer::Id);
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.registerVirtualObject(kPath, &service) || !bus.registerService(kService)) {
         std::fprintf(stderr, "stub: cannot own %s\n", kService.toUtf8().constData());
