@@ -7,6 +7,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -49,28 +50,6 @@ public:
 private:
     int FFd;
 };
-
-// The file a save must replace: the final target when the name is a symbolic link.
-std::string ResolveLinks(const std::string& fileName) {
-    std::string current = fileName;
-    for (int depth = 0; depth < 40; ++depth) {
-        struct stat st {};
-        if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
-            return current;
-        std::string target(static_cast<std::size_t>(st.st_size) + 1, '\0');
-        const ssize_t n = ::readlink(current.c_str(), target.data(), target.size());
-        if (n < 0)
-            return current;
-        target.resize(static_cast<std::size_t>(n));
-        if (!target.empty() && target[0] != '/') {
-            const auto slash = current.rfind('/');
-            if (slash != std::string::npos)
-                target = current.substr(0, slash + 1) + target;
-        }
-        current = target;
-    }
-    return current;
-}
 
 // Windows-1252 bytes 0x80..0x9F; 0 marks the five undefined ones, kept as their C1 code point.
 constexpr char16_t kCp1252High[32] = {
@@ -128,6 +107,21 @@ mode_t CurrentUmask() {
     return mask;
 }
 
+// Writes every byte; 0, or the errno of the failure.
+int WriteAll(int fd, std::string_view contents) {
+    std::size_t done = 0;
+    while (done < contents.size()) {
+        const ssize_t n = ::write(fd, contents.data() + done, contents.size() - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
 bool IsControlCharacter(char c) {
     return static_cast<unsigned char>(c) < 0x20 || c == '\x7F';
 }
@@ -183,6 +177,39 @@ std::string Windows1252ToUtf8(std::string_view bytes) {
 TFileError::TFileError(std::string message, std::string reason)
     : std::runtime_error(message + ": " + reason), FMessage(std::move(message)),
       FReason(std::move(reason)) {}
+
+bool MayFollowLink(uid_t linkOwner, mode_t folderMode, uid_t folderOwner, uid_t user) {
+    const bool shared = (folderMode & S_ISVTX) != 0 && (folderMode & S_IWOTH) != 0;
+    return !shared || linkOwner == user || linkOwner == folderOwner;
+}
+
+std::string SaveTarget(const std::string& fileName) {
+    std::string current = fileName;
+    for (int depth = 0; depth < 40; ++depth) {
+        struct stat st {};
+        if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return current;
+        const auto slash = current.rfind('/');
+        const std::string folder = slash == std::string::npos ? std::string(".")
+                                   : slash == 0               ? std::string("/")
+                                                              : current.substr(0, slash);
+        struct stat folderSt {};
+        if (::stat(folder.c_str(), &folderSt) == 0 &&
+            !MayFollowLink(st.st_uid, folderSt.st_mode, folderSt.st_uid, ::geteuid()))
+            throw TFileError("Unable to write to " + fileName,
+                             SystemReason(EACCES) + " (" + current +
+                                 " is another user's link in a shared folder)");
+        std::string target(static_cast<std::size_t>(st.st_size) + 1, '\0');
+        const ssize_t n = ::readlink(current.c_str(), target.data(), target.size());
+        if (n < 0)
+            return current;
+        target.resize(static_cast<std::size_t>(n));
+        if (!target.empty() && target[0] != '/' && slash != std::string::npos)
+            target = current.substr(0, slash + 1) + target;
+        current = target;
+    }
+    return current;
+}
 
 bool FileExists(const std::string& fileName) {
     struct stat st {};
@@ -312,7 +339,7 @@ std::string ControlCharactersVisible(std::string_view text) {
 }
 
 void WriteFileAtomic(const std::string& fileName, std::string_view contents) {
-    const std::string target = ResolveLinks(fileName);
+    const std::string target = SaveTarget(fileName);
     const auto failWith = [&](const std::string& reason) {
         throw TFileError("Unable to write to " + fileName, reason);
     };
@@ -344,20 +371,14 @@ void WriteFileAtomic(const std::string& fileName, std::string_view contents) {
     TFd fd(::mkstemp(tmpName.data()));
     if (fd.Get() < 0)
         fail(errno);
+    // Held until the rename: RemoveStaleTempFiles leaves the file of a running save alone.
+    ::flock(fd.Get(), LOCK_EX);
     const auto cleanup = [&](int err) {
         ::unlink(tmpName.c_str());
         fail(err);
     };
-    std::size_t done = 0;
-    while (done < contents.size()) {
-        const ssize_t n = ::write(fd.Get(), contents.data() + done, contents.size() - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            cleanup(errno);
-        }
-        done += static_cast<std::size_t>(n);
-    }
+    if (const int err = WriteAll(fd.Get(), contents); err != 0)
+        cleanup(err);
     if (::fchmod(fd.Get(), mode) != 0 || SyncCall(fd.Get()) != 0)
         cleanup(errno);
     if (::close(fd.Release()) != 0)
@@ -368,6 +389,24 @@ void WriteFileAtomic(const std::string& fileName, std::string_view contents) {
     TFd dirFd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dirFd.Get() >= 0)
         SyncCall(dirFd.Get());
+}
+
+void WriteToOpenFile(int fd, const std::string& name, std::string_view contents) {
+    if (const int err = WriteAll(fd, contents); err != 0)
+        throw TFileError("Unable to write to " + name, SystemReason(err));
+}
+
+void WriteIntoPlace(const std::string& fileName, std::string_view contents) {
+    const TFd fd(::open(SaveTarget(fileName).c_str(),
+                        O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    const int flags = fd.Get() < 0 ? -1 : ::fcntl(fd.Get(), F_GETFL);
+    if (flags < 0 || ::fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
+        throw TFileError("Unable to write to " + fileName, SystemReason(errno));
+    // A regular file is replaced whole (WriteFileAtomic), never written over in place.
+    struct stat st {};
+    if (::fstat(fd.Get(), &st) != 0 || S_ISREG(st.st_mode))
+        throw TFileError("Unable to write to " + fileName, "not a FIFO or device");
+    WriteToOpenFile(fd.Get(), fileName, contents);
 }
 
 TSyncCall SetSyncCall(TSyncCall sync) {
@@ -382,19 +421,22 @@ std::size_t RemoveStaleTempFiles(const std::string& folder) {
     if (dir == nullptr)
         return 0;
     const TFd dirFd(::dup(::dirfd(dir)));
-    std::vector<std::string> stale;
-    while (const dirent* entry = ::readdir(dir)) {
-        struct stat st {};
-        if (IsTempFileName(entry->d_name) &&
-            ::fstatat(dirFd.Get(), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-            S_ISREG(st.st_mode))
-            stale.emplace_back(entry->d_name);
-    }
+    std::vector<std::string> candidates;
+    while (const dirent* entry = ::readdir(dir))
+        if (IsTempFileName(entry->d_name))
+            candidates.emplace_back(entry->d_name);
     ::closedir(dir);
     std::size_t removed = 0;
-    for (const std::string& name : stale)
+    for (const std::string& name : candidates) {
+        const TFd fd(::openat(dirFd.Get(), name.c_str(),
+                              O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+        struct stat st {};
+        if (fd.Get() < 0 || ::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode) ||
+            st.st_uid != ::geteuid() || ::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0)
+            continue;
         if (::unlinkat(dirFd.Get(), name.c_str(), 0) == 0)
             ++removed;
+    }
     return removed;
 }
 

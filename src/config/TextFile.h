@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 #include <vector>
 
 // A file-system failure: what the program tried (for example "Unable to write to tovan.ini")
@@ -69,12 +70,32 @@ std::string ControlCharactersToBlanks(std::string text);
 // character stays one character, so columns stay aligned.
 std::string ControlCharactersVisible(std::string_view text);
 
+// Whether `user` may follow a symbolic link owned by `linkOwner` that stands in a folder of
+// `folderMode` owned by `folderOwner`. As the kernel rules for shared folders (protected_symlinks):
+// in a world-writable sticky folder such as /tmp, only the user's own links and the folder
+// owner's are followed, so that nobody can plant a link there that redirects another user's save.
+bool MayFollowLink(uid_t linkOwner, mode_t folderMode, uid_t folderOwner, uid_t user);
+
+// The file a save of `fileName` replaces: the final target when the name is a symbolic link,
+// each link followed only where MayFollowLink allows. Throws
+// TFileError("Unable to write to <name>", reason) for a link it does not follow.
+std::string SaveTarget(const std::string& fileName);
+
 // Replaces the file's contents in one step: a temporary file in the same folder, flushed and
-// synced, renamed over the old one. A symbolic link stays a link to its (rewritten) target and
-// the old file's permissions are kept. Anything but a regular file in its place is not replaced.
-// On failure the old file is left whole and
+// synced, renamed over the old one. A symbolic link stays a link to its (rewritten) target
+// (SaveTarget) and the old file's permissions are kept. Anything but a regular file in its place
+// is not replaced. On failure the old file is left whole and
 // TFileError("Unable to write to <name>", reason) is thrown.
 void WriteFileAtomic(const std::string& fileName, std::string_view contents);
+
+// Writes all of `contents` to an open file: a pipe, a terminal, a stream the shell opened.
+// Throws TFileError("Unable to write to <name>", reason).
+void WriteToOpenFile(int fd, const std::string& name, std::string_view contents);
+
+// Writes into what stands under `fileName` when it is no regular file and stays in place: a
+// FIFO, a terminal, /dev/null (links followed as by SaveTarget). A FIFO without a reader fails
+// at once instead of waiting for one. Throws TFileError("Unable to write to <name>", reason).
+void WriteIntoPlace(const std::string& fileName, std::string_view contents);
 
 // The call WriteFileAtomic makes durable with: the new file before the rename, its folder
 // after. ::fsync unless replaced; a test puts its own in to see that order. Returns the
@@ -82,9 +103,10 @@ void WriteFileAtomic(const std::string& fileName, std::string_view contents);
 using TSyncCall = int (*)(int fd);
 TSyncCall SetSyncCall(TSyncCall sync);
 
-// Removes what saves killed part way left behind in `folder`: regular files named like the
-// temporary files of WriteFileAtomic. Anything else (other names, folders, links) stays. Call it
-// only where no other save can run at the same time. Returns the number of files removed.
+// Removes what saves killed part way left behind in `folder`: the user's regular files named
+// like the temporary files of WriteFileAtomic. A save holds a lock on its temporary file until
+// the rename, so the file of a save still running stays; so does anything else (other names,
+// other owners, folders, links). Returns the number of files removed.
 std::size_t RemoveStaleTempFiles(const std::string& folder);
 
 // Number of characters (code points) of UTF-8 text.

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -133,6 +135,8 @@ TEST(ControlCharacterTest, FindsBlanksAndShowsControls) {
          "2J",
          r + "2J"},
         {"no-break space U+00A0 is no control", "\xC2\xA0", false, "\xC2\xA0", "\xC2\xA0"},
+        {"a lone 0xC2 keeps the next character", "\xC2" "A\xC2", false, "\xC2" "A\xC2",
+         "\xC2" "A\xC2"},
         {"blank and tilde", " ~", false, " ~", " ~"},
 
         {"line break", "a\nb", true, "a b", "a" + r + "b"},
@@ -234,6 +238,7 @@ TEST_F(WriteFileAtomicTest, NewFileTakesItsModeFromTheUmaskAndAnOldFileKeepsIts)
         {"new file, umask 077", 077, {}, 0600},
         {"new file, umask 0", 0, {}, 0666},
         {"old file keeps a mode the umask would narrow", 077, 0664, 0664},
+        {"old file keeps its set-group-ID bit", 022, 02660, 02660},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Label);
@@ -328,6 +333,81 @@ TEST_F(WriteFileAtomicTest, SyncsTheNewFileBeforeTheRenameAndTheFolderAfter) {
     }
     EXPECT_EQ(Dir.Read("a.ini"), "new");
     EXPECT_EQ(OtherFiles({"a.ini"}), std::vector<std::string>{});
+}
+
+// The sync before the rename puts a folder where the file was: the rename then fails.
+int SyncThenBlockTheName(int fd) {
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        ::unlink(SyncWatchedName.c_str());
+        ::mkdir(SyncWatchedName.c_str(), 0700);
+    }
+    return 0;
+}
+
+TEST_F(WriteFileAtomicTest, FailedRenameLeavesNoTemporaryFile) {
+    Dir.Write("a.ini", "old");
+    SyncWatchedName = Dir.File("a.ini");
+    const TSyncCall previous = SetSyncCall(SyncThenBlockTheName);
+    try {
+        WriteFileAtomic(Dir.File("a.ini"), "new");
+        ADD_FAILURE() << "no error";
+    } catch (const TFileError& e) {
+        EXPECT_EQ(e.Reason(), "Is a directory");
+    }
+    SetSyncCall(previous);
+    EXPECT_TRUE(fs::is_directory(Dir.File("a.ini")));
+    EXPECT_EQ(OtherFiles({"a.ini"}), std::vector<std::string>{});
+}
+
+// A link is followed where the kernel would follow it in the user's place.
+TEST(MayFollowLinkTest, RefusesOtherUsersLinksInSharedStickyFolders) {
+    constexpr uid_t kRoot = 0, kAlice = 1000, kEve = 1001;
+    const struct {
+        const char* Label;
+        uid_t LinkOwner;
+        mode_t FolderMode;
+        uid_t FolderOwner;
+        uid_t User;
+        bool Follow;
+    } cases[] = {
+        {"Eve's link in /tmp, for Alice", kEve, S_IFDIR | 01777, kRoot, kAlice, false},
+        {"Eve's link in /tmp, for root", kEve, S_IFDIR | 01777, kRoot, kRoot, false},
+        {"Alice's own link in /tmp", kAlice, S_IFDIR | 01777, kRoot, kAlice, true},
+        {"the folder owner's link in /tmp", kRoot, S_IFDIR | 01777, kRoot, kAlice, true},
+        {"Eve's link in Eve's shared folder", kEve, S_IFDIR | 01777, kEve, kAlice, true},
+        {"world-writable, not sticky", kEve, S_IFDIR | 0777, kRoot, kAlice, true},
+        {"sticky, not world-writable", kEve, S_IFDIR | 01775, kRoot, kAlice, true},
+        {"Eve's link in Eve's home", kEve, S_IFDIR | 0755, kEve, kAlice, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MayFollowLink(c.LinkOwner, c.FolderMode, c.FolderOwner, c.User), c.Follow)
+            << c.Label;
+}
+
+TEST_F(WriteFileAtomicTest, APlantedLinkInASharedFolderIsNotFollowed) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can plant a link of another user";
+    fs::create_directory(Dir.File("shared"));
+    ASSERT_EQ(::chmod(Dir.File("shared").c_str(), 01777), 0);
+    Dir.Write("precious", "root's file");
+    const std::string link = Dir.File("shared/x.ics");
+    fs::create_symlink(Dir.File("precious"), link);
+    ASSERT_EQ(::lchown(link.c_str(), 65534, 65534), 0);
+    try {
+        WriteFileAtomic(link, "calendar");
+        ADD_FAILURE() << "followed";
+    } catch (const TFileError& e) {
+        EXPECT_EQ(e.Reason(), "Permission denied (" + link +
+                                  " is another user's link in a shared folder)");
+    }
+    EXPECT_EQ(Dir.Read("precious"), "root's file");
+    EXPECT_TRUE(fs::is_symlink(link));
+
+    // The user's own link there is followed, as the shell's > would.
+    ASSERT_EQ(::lchown(link.c_str(), 0, 0), 0);
+    WriteFileAtomic(link, "calendar");
+    EXPECT_EQ(Dir.Read("precious"), "calendar");
 }
 
 TEST_F(WriteFileAtomicTest, WritesThroughASymbolicLinkAndKeepsTheLink) {
@@ -428,6 +508,45 @@ TEST_F(WriteFileAtomicTest, StaleTempFilesAreRemovedAndNothingElse) {
     EXPECT_EQ(Dir.Read("target"), "a link's target");
     EXPECT_EQ(Dir.Read("sub/.tovan-nested"), "only the folder itself is cleaned");
     EXPECT_EQ(RemoveStaleTempFiles(Dir.File("missing")), 0u) << "a missing folder is no error";
+}
+
+// Another program cleaning the folder while a save runs: the save's file is not stale.
+std::size_t CleanedDuringSave = 0;
+int SyncAndClean(int fd) {
+    CleanedDuringSave += RemoveStaleTempFiles(SyncWatchedName);
+    return ::fsync(fd);
+}
+
+TEST_F(WriteFileAtomicTest, ACleaningDuringASaveLeavesItsFileAlone) {
+    SyncWatchedName = Dir.Path();
+    CleanedDuringSave = 0;
+    const TSyncCall previous = SetSyncCall(SyncAndClean);
+    try {
+        WriteFileAtomic(Dir.File("a.ini"), "new");
+    } catch (const TFileError& e) {
+        ADD_FAILURE() << e.what();
+    }
+    SetSyncCall(previous);
+    EXPECT_EQ(CleanedDuringSave, 0u);
+    EXPECT_EQ(Dir.Read("a.ini"), "new");
+}
+
+TEST_F(WriteFileAtomicTest, TheTempFileOfARunningSaveIsNotStale) {
+    Dir.Write(".tovan-Run123", "a save under way");
+    const int fd = ::open(Dir.File(".tovan-Run123").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    EXPECT_EQ(RemoveStaleTempFiles(Dir.Path()), 0u);
+    EXPECT_EQ(Dir.Read(".tovan-Run123"), "a save under way");
+    ::close(fd);
+    EXPECT_EQ(RemoveStaleTempFiles(Dir.Path()), 1u) << "its save ended without a rename";
+
+    // Another user's file is theirs to clean.
+    if (::geteuid() == 0) {
+        Dir.Write(".tovan-Eve456", "");
+        ASSERT_EQ(::chown(Dir.File(".tovan-Eve456").c_str(), 65534, 65534), 0);
+        EXPECT_EQ(RemoveStaleTempFiles(Dir.Path()), 0u);
+    }
 }
 
 TEST(ReadFileBytesTest, MissingFileFailsWithItsName) {
