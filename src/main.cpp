@@ -146,7 +146,7 @@ int PrintLines(const TDate& today, const TPrintOptions& options) {
             options.Format == TPrintFormat::Json
                 ? JsonLines(display)
                 : TextLines(display, settings, ColorWantedOnStdout(options.Color));
-        std::fwrite(out.data(), 1, out.size(), stdout);
+        WriteOutput(out);
     } catch (const TFileError& e) {
         PrintError(e.what());
         return 1;
@@ -158,12 +158,13 @@ int PrintLines(const TDate& today, const TPrintOptions& options) {
         return 1;
     }
     // A full disk or a closed pipe must not pass as success.
-    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? status : 1;
+    return FinishOutput(status);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    KeepStandardStreamsOpen();
     std::setlocale(LC_ALL, "");
     // Output beyond the file size limit fails with "File too large" and the exit status says so,
     // instead of the signal ending the program.
@@ -192,12 +193,12 @@ int main(int argc, char** argv) {
             break;
         }
         if (arg == "--help" || arg == "-h") {
-            std::fputs(kUsage, stdout);
-            return 0;
+            WriteOutput(kUsage);
+            return FinishOutput(0);
         }
         if (arg == "--version") {
-            std::puts("tovan " TOVAN_VERSION);
-            return 0;
+            WriteOutput("tovan " TOVAN_VERSION "\n");
+            return FinishOutput(0);
         }
         if (arg == "--print") {
             print = true;

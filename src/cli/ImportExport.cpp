@@ -6,7 +6,9 @@
 #include <new>
 #include <optional>
 #include <set>
+#include <sys/stat.h>
 #include <tuple>
+#include <unistd.h>
 
 #include "cli/Messages.h"
 #include "config/DataFolder.h"
@@ -157,6 +159,40 @@ std::string UtcStamp() {
     return text;
 }
 
+// The stream a name such as /dev/stdout or /dev/fd/3 stands for, as the shell reads it. The
+// calendar goes into that stream: a pipe has no file to replace, and a file opened to append
+// keeps what it holds.
+std::optional<int> StreamNumber(const std::string& fileName) {
+    if (fileName == "-" || fileName == "/dev/stdout")
+        return STDOUT_FILENO;
+    if (fileName == "/dev/stderr")
+        return STDERR_FILENO;
+    for (const std::string_view prefix : {"/dev/fd/", "/proc/self/fd/"}) {
+        const std::string_view digits = std::string_view(fileName).substr(
+            fileName.starts_with(prefix) ? prefix.size() : fileName.size());
+        if (!digits.empty() && digits.size() <= 9 &&
+            digits.find_first_not_of("0123456789") == std::string_view::npos)
+            return std::stoi(std::string(digits));
+    }
+    return std::nullopt;
+}
+
+// The folder a file name is in.
+std::string FolderOf(const std::filesystem::path& file) {
+    return file.has_parent_path() ? file.parent_path().string() : ".";
+}
+
+// Why the calendar must not be saved as `target`: it is the database, or in the data folder
+// with the settings, the texts and the notice log. Empty when it may.
+std::string ForbiddenTarget(const std::string& target, const std::string& database) {
+    std::error_code ec;
+    if (std::filesystem::equivalent(target, database, ec))
+        return "the calendar would replace the database " + database;
+    if (std::filesystem::equivalent(FolderOf(target), DataFolderPath(), ec))
+        return "the calendar cannot go into Tovan's data folder " + DataFolderPath();
+    return {};
+}
+
 int Export(const std::string& fileName) {
     const TSettings settings = ReadSettings(DataFolderPath());
     TTovanDatabase database;
@@ -168,20 +204,32 @@ int Export(const std::string& fileName) {
         BirthdaysToICalendar(database, UtcStamp(), TOVAN_VERSION, settings.LeapDay);
     for (const TICalendarSkip& skip : calendar.Skipped)
         Error("not exported, " + skip.Reason + ": " + Describe(skip.Entry));
-    std::error_code ec;
-    if (fileName != "-" && std::filesystem::equivalent(fileName, database.GetFileName(), ec)) {
-        Error("the calendar would replace the database " + database.GetFileName() +
-              "; nothing was exported");
-        return 1;
+    const std::optional<int> stream = StreamNumber(fileName);
+    if (stream == STDOUT_FILENO) {
+        WriteOutput(calendar.Text);
+        return 0;
     }
-    if (fileName == "-") {
-        std::fwrite(calendar.Text.data(), 1, calendar.Text.size(), stdout);
+    if (stream) {
+        std::fflush(stdout);
+        WriteToOpenFile(*stream, fileName, calendar.Text);
     } else {
-        WriteFileAtomic(fileName, calendar.Text);
-        std::printf("%s written to %s\n",
-                    Counted(static_cast<std::size_t>(calendar.Events), "birthday").c_str(),
-                    fileName.c_str());
+        const std::string target = SaveTarget(fileName);
+        if (const std::string reason = ForbiddenTarget(target, database.GetFileName());
+            !reason.empty()) {
+            Error(reason + "; nothing was exported");
+            return 1;
+        }
+        if (struct stat st {}; ::stat(target.c_str(), &st) == 0 &&
+                               (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode))) {
+            WriteIntoPlace(fileName, calendar.Text);
+        } else {
+            // Exports killed part way leave their temporary files next to the calendar.
+            RemoveStaleTempFiles(FolderOf(target));
+            WriteFileAtomic(fileName, calendar.Text);
+        }
     }
+    PrintMessage(stdout, Counted(static_cast<std::size_t>(calendar.Events), "birthday") +
+                             " written to " + fileName);
     return 0;
 }
 
@@ -198,7 +246,7 @@ int Guarded(int (*run)(const std::string&, bool), const std::string& fileName, b
         Error(e.what());
     }
     // A full disk or a closed pipe must not pass as success.
-    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? status : 1;
+    return FinishOutput(status);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 
 #include "RunTovan.h"
+#include "config/TextFile.h"
 #include "TempDir.h"
 #include "TestData.h"
 
@@ -35,6 +36,38 @@ protected:
         for (const auto& entry : fs::directory_iterator(Home.Path()))
             files[entry.path().filename().string()] = Home.Read(entry.path().filename().string());
         return files;
+    }
+
+    // The program with its standard output set up by `redirect` (for example ">&-"); only its
+    // error output is captured.
+    TRun TovanWithOutput(const std::string& args, const std::string& redirect) {
+        TTempDir scratch;
+        const std::string command = Environment() + " timeout 20 '" + TOVAN_PROGRAM + "' " +
+                                    args + " " + redirect + " 2>'" + scratch.File("err") + "'";
+        const int raw = std::system(command.c_str());
+        TRun run;
+        run.Status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        run.Err = scratch.Read("err");
+        return run;
+    }
+
+    // The program writing into a pipe that this test reads.
+    TRun TovanIntoPipe(const std::string& args) {
+        const std::string command =
+            Environment() + " timeout 20 '" + TOVAN_PROGRAM + "' " + args + " 2>/dev/null";
+        FILE* pipe = ::popen(command.c_str(), "r");
+        TRun run;
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+            run.Out.append(buffer, n);
+        const int raw = ::pclose(pipe);
+        run.Status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        return run;
+    }
+
+    std::string Environment() const {
+        return "TOVAN_HOME='" + Home.Path() + "' XDG_RUNTIME_DIR='" + Runtime.Path() +
+               "' TMPDIR='" + Temp.Path() + "'";
     }
 
     TTempDir Home;
@@ -203,6 +236,106 @@ TEST_F(ImportExportTest, ExportWritesOnlyTheCalendar) {
     run = Tovan("--export-ics '" + Output.File("none.ics") + "'");
     EXPECT_EQ(run.Status, 1);
     EXPECT_EQ(Output.Read("none.ics"), "<missing>");
+}
+
+// Neither through a link nor by another spelling of its name does a calendar replace the
+// database or any other file of the data folder.
+TEST_F(ImportExportTest, ExportLeavesTheDataFolderAlone) {
+    Home.Write("tovan.tvd", kHeader + "12;25;Anna;1980\r\n");
+    Home.Write("tovan.ini", "[settings]\r\n");
+    fs::create_symlink(Home.File("tovan.tvd"), Output.File("database-link.ics"));
+    fs::create_symlink(Home.File("tovan.ini"), Output.File("settings-link.ics"));
+    const auto before = HomeFiles();
+    const std::string database = "the calendar would replace the database ";
+    const std::string folder = "the calendar cannot go into Tovan's data folder ";
+    const struct {
+        std::string Target;
+        std::string Message;
+    } cases[] = {
+        {Output.File("database-link.ics"), database},
+        {Home.Path() + "/./tovan.tvd", database},
+        {Home.File("tovan.ini"), folder},
+        {Output.File("settings-link.ics"), folder},
+        {Home.File("birthdays.ics"), folder},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Target);
+        const TRun run = Tovan("--export-ics '" + c.Target + "'");
+        EXPECT_EQ(run.Status, 1);
+        EXPECT_NE(run.Err.find(c.Message), std::string::npos) << run.Err;
+        EXPECT_EQ(run.Out, "");
+        EXPECT_EQ(HomeFiles(), before);
+    }
+}
+
+TEST_F(ImportExportTest, OutputThatCannotBeWrittenIsReported) {
+    Home.Write("tovan.tvd", kHeader + "12;25;Anna;1980\r\n");
+    const struct {
+        const char* Args;
+        const char* Redirect;
+        const char* Reason;
+    } cases[] = {
+        {"--print", ">&-", "Bad file descriptor"},
+        {"--export-ics -", ">/dev/full", "No space left on device"},
+        {"--export-ics /dev/stdout", ">/dev/full", "No space left on device"},
+        {"--import CARDS --dry-run", ">/dev/full", "No space left on device"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Args);
+        const TRun run = TovanWithOutput(
+            ReplaceAll(c.Args, "CARDS", Fixture("contacts-web-3.0.vcf")), c.Redirect);
+        EXPECT_EQ(run.Status, 1);
+        EXPECT_EQ(run.Err, std::string("tovan: Unable to write to standard output: ") + c.Reason +
+                               "\n");
+    }
+}
+
+// A name that stands for an open stream or a device is written into, not replaced.
+TEST_F(ImportExportTest, ExportWritesIntoStreamsAndDevices) {
+    Home.Write("tovan.tvd", kHeader + "12;25;Anna;1980\r\n");
+    TRun run = TovanIntoPipe("--export-ics /dev/stdout");
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_EQ(run.Out.rfind("BEGIN:VCALENDAR\r\n", 0), 0u) << run.Out;
+    EXPECT_TRUE(run.Out.ends_with("END:VCALENDAR\r\n")) << "no report mixed into the calendar";
+
+    // Appended by the shell: what the file held stays.
+    Output.Write("log", "before\n");
+    run = TovanWithOutput("--export-ics /dev/stdout", ">>'" + Output.File("log") + "'");
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(Output.Read("log").rfind("before\nBEGIN:VCALENDAR\r\n", 0), 0u);
+
+    run = Tovan("--export-ics /dev/null");
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Out, "1 birthday written to /dev/null\n");
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+
+    // A FIFO nobody reads fails at once instead of waiting for a reader.
+    ASSERT_EQ(::mkfifo(Output.File("fifo").c_str(), 0600), 0);
+    run = Tovan("--export-ics '" + Output.File("fifo") + "'");
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(run.Err, "tovan: Unable to write to " + Output.File("fifo") +
+                           ": No such device or address\n");
+    EXPECT_TRUE(fs::is_fifo(Output.File("fifo")));
+}
+
+// What an export killed part way left next to its calendar goes at the next export; an empty
+// database gives an empty calendar, said as such.
+TEST_F(ImportExportTest, ExportCleansUpAfterAKilledOne) {
+    Home.Write("tovan.tvd", kHeader);
+    Output.Write(".tovan-Ab12Z9", "half a calendar");
+    const TRun run = Tovan("--export-ics '" + Output.File("b.ics") + "'");
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Out, "0 birthdays written to " + Output.File("b.ics") + "\n");
+    EXPECT_EQ(Output.Read(".tovan-Ab12Z9"), "<missing>");
+    EXPECT_NE(Output.Read("b.ics").find("END:VCALENDAR"), std::string::npos);
+}
+
+TEST_F(ImportExportTest, FirstImportCreatesTheDataFolder) {
+    const std::string home = Home.File("new/tovan");
+    const TRun run = RunTovan(home, "--import '" + Fixture("contacts-web-3.0.vcf") + "'",
+                              "XDG_RUNTIME_DIR='" + Runtime.Path() + "'");
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_NE(Home.Read("new/tovan/tovan.tvd").find(";Anna Svensson"), std::string::npos);
 }
 
 TEST_F(ImportExportTest, OptionsGoOneAtATime) {

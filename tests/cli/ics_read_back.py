@@ -57,12 +57,12 @@ def occurrences(event, first, last):
 
 
 # Every birthday, 29 February in common and leap years among them, as the database holds them.
-with tempfile.TemporaryDirectory() as home:
+with tempfile.TemporaryDirectory() as home, tempfile.TemporaryDirectory() as elsewhere:
     long_name = "Γιώργος Παπαδόπουλος-Αλεξανδρόπουλος Κωνσταντινίδης"
     with open(os.path.join(home, "tovan.tvd"), "w", encoding="utf-8", newline="") as f:
         f.write(HEADER + "12;25;Anna;1980\r\n3;7;Bert\r\n2;29;Dora\r\n2;29;Eve;2004\r\n"
                 "1;31;Smith, John \\ Jr.\r\n7;14;" + long_name + ";1955\r\n12;25;Anna;1980\r\n")
-    out = os.path.join(home, "birthdays.ics")
+    out = os.path.join(elsewhere, "birthdays.ics")
     run(home, "--export-ics", out)
     with open(out, "rb") as f:
         events = read_calendar(f.read())
