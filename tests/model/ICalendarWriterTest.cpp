@@ -53,6 +53,12 @@ TEST(ICalendarWriter, OneYearlyAllDayEventPerBirthday) {
     EXPECT_EQ(events[1].at("DTSTART;VALUE=DATE"), "20000307");
     EXPECT_EQ(events[1].count("DESCRIPTION"), 0u);
     EXPECT_NE(events[0].at("UID"), events[1].at("UID"));
+
+    // The bytes themselves: a comma in a name is escaped, and 1900 is a year of birth.
+    database.AddBirthday("Smith, Carl", 1, 0, 1900);
+    const std::string text = BirthdaysToICalendar(database, kStamp, "1.2").Text;
+    EXPECT_NE(text.find("\r\nSUMMARY:Smith\\, Carl's birthday\r\n"), std::string::npos) << text;
+    EXPECT_EQ(Events(text).at(2).at("DTSTART;VALUE=DATE"), "19000101");
 }
 
 TEST(ICalendarWriter, LeapDayBirthdaysFollowTheLeapDayChoice) {
@@ -149,7 +155,10 @@ TEST(ICalendarWriter, FoldsLongLinesAt75OctetsBetweenCharacters) {
     }();
     for (const std::string& line :
          {std::string("SHORT:x"), std::string(75, 'a'), std::string(76, 'a'), std::string(300, 'b'),
-          accents, std::string("X:") + std::string(40, 'a') + "😀😀😀😀😀😀😀😀😀😀"}) {
+          accents, std::string("X:") + std::string(40, 'a') + "😀😀😀😀😀😀😀😀😀😀",
+          // Only two-byte characters after an even and an odd number of octets.
+          "SUMMARY:" + ReplaceAll(std::string(100, '.'), ".", "é"),
+          "AB:" + ReplaceAll(std::string(100, '.'), ".", "é") + "!"}) {
         SCOPED_TRACE(line);
         const std::string folded = FoldICalendarLine(line);
         ASSERT_TRUE(folded.ends_with("\r\n"));
