@@ -39,6 +39,9 @@ std::string DecodeText(std::string_view bytes);
 // beyond U+10FFFF).
 bool IsValidUtf8(std::string_view bytes);
 
+// Appends a code point (at most U+10FFFF) as UTF-8.
+void AppendUtf8(std::string& out, char32_t c);
+
 // Windows-1252 bytes (ISO-8859-1 read as its common superset) as UTF-8.
 std::string Windows1252ToUtf8(std::string_view bytes);
 
