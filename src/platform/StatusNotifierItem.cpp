@@ -447,17 +447,15 @@ private:
     int FLastId = 0;
 };
 
-TStatusNotifierItem::TStatusNotifierItem(QDBusConnection bus, QString title, QObject* parent)
-    : QObject(parent), FBus(std::move(bus)), FTitle(std::move(title)),
+TStatusNotifierItem::TStatusNotifierItem(QString title, QObject* parent)
+    : QObject(parent), FBus(QDBusConnection::sessionBus()), FTitle(std::move(title)),
       FWatcher(new QDBusServiceWatcher(kWatcherService, FBus,
                                        QDBusServiceWatcher::WatchForOwnerChange, this)),
       FItemObject(std::make_unique<TItemObject>(*this)),
       FMenuObject(std::make_unique<TMenuObject>(*this)) {
     RegisterTypes();
     static int instances = 0;
-    FServiceName = QStringLiteral("org.kde.StatusNotifierItem-%1-%2")
-                       .arg(QCoreApplication::applicationPid())
-                       .arg(++instances);
+    FConnectionName = QStringLiteral("tovan-status-notifier-item-%1").arg(++instances);
     connect(FWatcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
             [this](const QString&, const QString&, const QString& newOwner) {
                 WatcherOwnerChanged(newOwner);
@@ -466,6 +464,7 @@ TStatusNotifierItem::TStatusNotifierItem(QDBusConnection bus, QString title, QOb
                       FBus.interface()->isServiceRegistered(kWatcherService);
 
     FIconTimer.setSingleShot(true);
+    FIconTimer.setTimerType(Qt::PreciseTimer); // stays in step with the flag's frames
     FIconTimer.setInterval(MinIconIntervalMs);
     connect(&FIconTimer, &QTimer::timeout, this, [this] {
         if (FIconPending)
@@ -508,10 +507,14 @@ bool TStatusNotifierItem::Show(const QIcon& icon, const QString& toolTip) {
     FToolTip = toolTip;
     if (!FWatcherPresent)
         return false;
-    if (!FBus.registerVirtualObject(ItemPath(), FItemObject.get()))
+    FItemBus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, FConnectionName);
+    if (!FItemBus->isConnected() ||
+        !FItemBus->registerVirtualObject(ItemPath(), FItemObject.get()) ||
+        !FItemBus->registerVirtualObject(MenuPath(), FMenuObject.get())) {
+        FItemBus.reset();
+        QDBusConnection::disconnectFromBus(FConnectionName);
         return false;
-    FBus.registerVirtualObject(MenuPath(), FMenuObject.get());
-    FBus.registerService(FServiceName);
+    }
     FShown = true;
     RegisterWithWatcher();
     return true;
@@ -524,18 +527,19 @@ void TStatusNotifierItem::Hide() {
     FIconTimer.stop();
     FIconPending = false;
     // Hosts drop the item when its name goes away.
-    FBus.unregisterService(FServiceName);
-    FBus.unregisterObject(ItemPath());
-    FBus.unregisterObject(MenuPath());
+    FItemBus->unregisterObject(ItemPath());
+    FItemBus->unregisterObject(MenuPath());
+    FItemBus.reset();
+    QDBusConnection::disconnectFromBus(FConnectionName);
 }
 
 void TStatusNotifierItem::RegisterWithWatcher() {
     QDBusMessage call =
         QDBusMessage::createMethodCall(kWatcherService, kWatcherPath, kWatcherService,
                                        QStringLiteral("RegisterStatusNotifierItem"));
-    call << FServiceName;
+    call << FItemBus->baseService();
     // Asynchronous: a hanging panel must not hold up the window.
-    FBus.asyncCall(call);
+    FItemBus->asyncCall(call);
 }
 
 void TStatusNotifierItem::SetIcon(const QIcon& icon) {
@@ -595,5 +599,5 @@ void TStatusNotifierItem::EmitSignal(const QString& path, const QString& interfa
                                      const QString& name, const QVariantList& args) {
     QDBusMessage signal = QDBusMessage::createSignal(path, interface, name);
     signal.setArguments(args);
-    FBus.send(signal);
+    FItemBus->send(signal);
 }

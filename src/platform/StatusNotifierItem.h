@@ -8,6 +8,7 @@
 #include <QString>
 #include <QTimer>
 #include <memory>
+#include <optional>
 
 class QDBusServiceWatcher;
 class QMenu;
@@ -18,11 +19,14 @@ class QMenu;
 class TStatusNotifierItem final : public QObject {
     Q_OBJECT
 public:
-    // A host redraws the icon on every NewIcon signal; a turning icon is sent at most this
-    // often, so that it still turns without keeping the host busy.
-    static constexpr int MinIconIntervalMs = 300;
+    // A host fetches and redraws the icon on every NewIcon signal, which at the flag's ten
+    // frames a second kept a panel's host busy. The icon is therefore sent at most this often.
+    // 11 frame times: the flag moves on by one frame at each signal, so the host shows it
+    // turning, slowly, through all its frames.
+    static constexpr int MinIconIntervalMs = 1100;
 
-    TStatusNotifierItem(QDBusConnection bus, QString title, QObject* parent = nullptr);
+    // On the session bus.
+    explicit TStatusNotifierItem(QString title, QObject* parent = nullptr);
     ~TStatusNotifierItem() override; // leaves the bus
 
     // Whether the watcher's name has an owner, that is whether a tray of this kind is there.
@@ -38,10 +42,9 @@ public:
     // Not owned; the item follows its actions while shown.
     void SetMenu(QMenu* menu);
 
-    // The item's object paths and bus name, for hosts and tests.
+    // The item's object paths, for hosts and tests.
     static QString ItemPath();
     static QString MenuPath();
-    QString ServiceName() const { return FServiceName; }
 
 Q_SIGNALS:
     void WatcherPresentChanged();
@@ -64,9 +67,13 @@ private:
                     const QVariantList& args = {});
     void MenuChanged();
 
-    QDBusConnection FBus;
+    QDBusConnection FBus; // the session bus, where the watcher is looked for
+    // While shown, the item has a connection of its own and registers under its unique name,
+    // as Qt's tray does: a host then knows the sender of each signal without asking the bus,
+    // and closing the connection takes the item off every host.
+    QString FConnectionName;
+    std::optional<QDBusConnection> FItemBus;
     QString FTitle;
-    QString FServiceName;
     QDBusServiceWatcher* FWatcher;
     bool FWatcherPresent = false;
     bool FShown = false;

@@ -1,14 +1,12 @@
 #include "platform/TrayShell.h"
 
 #include <QCursor>
-#include <QDBusConnection>
 #include <QSystemTrayIcon>
 
 #include "platform/StatusNotifierItem.h"
 
 TQtTrayShell::TQtTrayShell(QObject* parent)
-    : TTrayShell(parent),
-      FItem(new TStatusNotifierItem(QDBusConnection::sessionBus(), QStringLiteral("Tovan"), this)) {
+    : TTrayShell(parent), FItem(new TStatusNotifierItem(QStringLiteral("Tovan"), this)) {
     connect(FItem, &TStatusNotifierItem::Activated, this, &TTrayShell::Clicked);
     connect(FItem, &TStatusNotifierItem::ContextMenuRequested, this, &TTrayShell::RightClicked);
     connect(FItem, &TStatusNotifierItem::WatcherPresentChanged, this, [this] {

@@ -163,7 +163,7 @@ TEST(StatusNotifierTrayTest, ATurningIconIsSentAtMostEverySoOftenAndStillTurns) 
     // A burst: the first picture goes at once, the last one after the pause.
     for (int frame = 2; frame <= 10; ++frame)
         shell.Modify(IconResource(QStringLiteral("ICON_%1").arg(frame)), tip);
-    QTest::qWait(3 * TStatusNotifierItem::MinIconIntervalMs);
+    QTest::qWait(TStatusNotifierItem::MinIconIntervalMs + 500);
     EXPECT_EQ(host.Heard(QStringLiteral("NewIcon")), 2);
     EXPECT_EQ(host.ItemIcon(item), Picture(QStringLiteral("ICON_10")));
 
@@ -172,7 +172,7 @@ TEST(StatusNotifierTrayTest, ATurningIconIsSentAtMostEverySoOftenAndStillTurns) 
     QSet<QByteArray> seen;
     QElapsedTimer clock;
     clock.start();
-    for (int turn = 0; turn < 20; ++turn) {
+    for (int turn = 0; turn < 4 * TStatusNotifierItem::MinIconIntervalMs / 100; ++turn) {
         const int heard = host.Heard(QStringLiteral("NewIcon"));
         shell.Modify(IconResource(QStringLiteral("ICON_%1").arg(turn % 10 + 1)), tip);
         QTest::qWait(100);
@@ -184,7 +184,7 @@ TEST(StatusNotifierTrayTest, ATurningIconIsSentAtMostEverySoOftenAndStillTurns) 
     }
     const int sent = host.Heard(QStringLiteral("NewIcon")) - before;
     EXPECT_LE(sent, 1 + clock.elapsed() / TStatusNotifierItem::MinIconIntervalMs);
-    EXPECT_GE(seen.size(), 4) << "the host sees the flag turn";
+    EXPECT_GE(seen.size(), 3) << "the host sees the flag turn";
 }
 
 } // namespace
