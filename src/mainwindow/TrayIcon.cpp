@@ -36,6 +36,11 @@ void TTrayIcon::SetToolTip(const QString& text) {
     Update();
 }
 
+void TTrayIcon::SetPopupMenu(QMenu* menu) {
+    FPopupMenu = menu;
+    FShell->SetMenu(menu);
+}
+
 void TTrayIcon::Update() {
     // While inactive the new picture or text waits for the next add.
     if (FActive)

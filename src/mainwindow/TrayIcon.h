@@ -28,7 +28,8 @@ public:
     const QString& ToolTip() const { return FToolTip; }
     void SetToolTip(const QString& text); // keeps the first 62 characters
     QMenu* PopupMenu() const { return FPopupMenu; }
-    void SetPopupMenu(QMenu* menu) { FPopupMenu = menu; }
+    // Opened at the mouse on a right click, and handed to trays that draw the menu themselves.
+    void SetPopupMenu(QMenu* menu);
 
     std::function<void()> OnClick;
     std::function<void()> OnDblClick;

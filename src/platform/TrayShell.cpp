@@ -1,25 +1,34 @@
 #include "platform/TrayShell.h"
 
 #include <QCursor>
-#include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QSystemTrayIcon>
 
-namespace {
+#include "platform/StatusNotifierItem.h"
 
-// Qt 6 on Linux puts the icon on a StatusNotifierItem host when this watcher is on the session
-// bus, and falls back to an XEmbed tray otherwise.
-bool StatusNotifierHostPresent() {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected() || bus.interface() == nullptr)
-        return false;
-    return bus.interface()->isServiceRegistered(QStringLiteral("org.kde.StatusNotifierWatcher"));
+TQtTrayShell::TQtTrayShell(QObject* parent)
+    : TTrayShell(parent), FItem(new TStatusNotifierItem(QStringLiteral("Tovan"), this)) {
+    connect(FItem, &TStatusNotifierItem::Activated, this, &TTrayShell::Clicked);
+    connect(FItem, &TStatusNotifierItem::ContextMenuRequested, this, &TTrayShell::RightClicked);
+    connect(FItem, &TStatusNotifierItem::WatcherPresentChanged, this, [this] {
+        Place();
+        Q_EMIT AvailableChanged();
+    });
+    // See XEmbedIcon: with no watcher now, Qt's choice is made now.
+    if (!FItem->WatcherPresent())
+        QSystemTrayIcon::isSystemTrayAvailable();
 }
 
-} // namespace
+TQtTrayShell::~TQtTrayShell() = default;
 
-TQtTrayShell::TQtTrayShell(QObject* parent) : TTrayShell(parent), FIcon(new QSystemTrayIcon(this)) {
-    connect(FIcon, &QSystemTrayIcon::activated, this,
+// Qt decides once per process, the first time it is asked, whether its icons go to a
+// StatusNotifierItem host, and never changes its mind, so a late host would never get them.
+// It is therefore asked only while no watcher is there: it takes the XEmbed tray and leaves
+// the bus to our item.
+QSystemTrayIcon* TQtTrayShell::XEmbedIcon() {
+    if (FXEmbed != nullptr)
+        return FXEmbed;
+    FXEmbed = new QSystemTrayIcon(this);
+    connect(FXEmbed, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {
                 switch (reason) {
                 case QSystemTrayIcon::Trigger:
@@ -35,32 +44,59 @@ TQtTrayShell::TQtTrayShell(QObject* parent) : TTrayShell(parent), FIcon(new QSys
                     break;
                 }
             });
+    return FXEmbed;
 }
 
-TQtTrayShell::~TQtTrayShell() = default;
-
 bool TQtTrayShell::Available() const {
-    return QSystemTrayIcon::isSystemTrayAvailable();
+    return FItem->WatcherPresent() || QSystemTrayIcon::isSystemTrayAvailable();
 }
 
 bool TQtTrayShell::ReportsDoubleClicks() const {
-    // Qt makes the same choice once per process, so one look at the bus is enough.
-    static const bool reports = !StatusNotifierHostPresent();
-    return reports;
+    return !FItem->WatcherPresent();
+}
+
+// Puts a shown icon on the tray that is there now, and takes it off the other.
+void TQtTrayShell::Place() {
+    const bool onBus = FShown && FItem->WatcherPresent();
+    if (onBus)
+        FItem->Show(FIcon, FToolTip);
+    else
+        FItem->Hide();
+    if (FShown && !onBus) {
+        QSystemTrayIcon* icon = XEmbedIcon();
+        icon->setIcon(FIcon);
+        icon->setToolTip(FToolTip);
+        icon->show();
+    } else if (FXEmbed != nullptr) {
+        FXEmbed->hide();
+    }
 }
 
 bool TQtTrayShell::Add(const QIcon& icon, const QString& toolTip) {
-    FIcon->setIcon(icon);
-    FIcon->setToolTip(toolTip);
-    FIcon->show();
-    return Available() && FIcon->isVisible();
+    FShown = true;
+    FIcon = icon;
+    FToolTip = toolTip;
+    Place();
+    return Available();
 }
 
 void TQtTrayShell::Modify(const QIcon& icon, const QString& toolTip) {
-    FIcon->setIcon(icon);
-    FIcon->setToolTip(toolTip);
+    FIcon = icon;
+    FToolTip = toolTip;
+    if (FItem->Shown()) {
+        FItem->SetIcon(icon);
+        FItem->SetToolTip(toolTip);
+    } else if (FXEmbed != nullptr && FXEmbed->isVisible()) {
+        FXEmbed->setIcon(icon);
+        FXEmbed->setToolTip(toolTip);
+    }
 }
 
 void TQtTrayShell::Delete() {
-    FIcon->hide();
+    FShown = false;
+    Place();
+}
+
+void TQtTrayShell::SetMenu(QMenu* menu) {
+    FItem->SetMenu(menu);
 }

@@ -61,9 +61,11 @@ protected:
 
     // `ownEnd`: keep the window's own way of ending the program instead of counting.
     TTovanForm& Start(bool ownEnd = false) {
-        Form =
-            std::make_unique<TTovanForm>(Fake.Platform(), QString::fromStdString(Home.Path() + "/"),
-                                         QStringLiteral("/opt/tovan/bin/tovan"));
+        TPlatform platform = Fake.Platform();
+        if (Tray != nullptr)
+            platform.Tray = Tray;
+        Form = std::make_unique<TTovanForm>(platform, QString::fromStdString(Home.Path() + "/"),
+                                            QStringLiteral("/opt/tovan/bin/tovan"));
         Form->ShowModal = [this](QDialog& dialog) {
             Dialogs << QString::fromLatin1(dialog.metaObject()->className());
             PromptsBeforeDialog << Fake.Prompts.Asked.size();
@@ -110,6 +112,7 @@ protected:
     TTempDir Home;
     TChdir Cd{Home.Path()};
     TFakePlatform Fake;
+    TTrayShell* Tray = nullptr; // when set, the window's tray in place of the double
     std::unique_ptr<TTovanForm> Form;
     std::function<void(QDialog&)> WhileDialogOpen; // runs in place of a dialog's exec()
     QStringList Dialogs;                           // class names of the dialogs shown, in order

@@ -101,6 +101,7 @@ TEST_F(TrayIconTest, RightClickOpensThePopupMenuAtTheMouseThenCallsOnRightClick)
     menu.addAction("About Tovan");
     menu.addAction("Quit");
     Tray.SetPopupMenu(&menu);
+    EXPECT_EQ(Shell.Menu, &menu) << "handed to trays that draw the menu themselves";
     bool menuOpenFirst = false;
     Tray.OnRightClick = [&](const QPoint& p) {
         menuOpenFirst = menu.isVisible();

@@ -1,66 +1,16 @@
-// The D-Bus notifier against a real session bus: a private one that dbus-run-session starts,
-// with a stub notification service. Each test runs itself again inside such a bus.
+// The D-Bus notifier against a real session bus, private to the test, with a stub notification
+// service.
 #include "platform/Notifier.h"
 
-#include <QCoreApplication>
+#include "support/PrivateBus.h"
+
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QProcessEnvironment>
-#include <QStandardPaths>
-#include <QTemporaryFile>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <optional>
 
 namespace {
-
-constexpr const char* kInsideVariable = "TOVAN_TEST_PRIVATE_BUS";
-
-bool InsidePrivateBus() {
-    return qEnvironmentVariableIsSet(kInsideVariable);
-}
-
-// A session bus that starts no services on demand: a notification daemon installed on the
-// machine must not answer in place of the stub, nor show anything.
-constexpr const char* kBusConfig = R"(<!DOCTYPE busconfig PUBLIC
- "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:tmpdir=/tmp</listen>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-)";
-
-// Runs the current test again in a private session bus and checks that it passed there.
-void RunInPrivateBus() {
-    const QString runner = QStandardPaths::findExecutable(QStringLiteral("dbus-run-session"));
-    if (runner.isEmpty())
-        GTEST_SKIP() << "dbus-run-session is not installed (Debian package dbus-daemon)";
-    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-    QTemporaryFile config;
-    ASSERT_TRUE(config.open());
-    config.write(kBusConfig);
-    config.flush();
-    QProcess inner;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(kInsideVariable), QStringLiteral("1"));
-    inner.setProcessEnvironment(env);
-    inner.setProcessChannelMode(QProcess::MergedChannels);
-    inner.start(runner,
-                {QStringLiteral("--config-file=") + config.fileName(), QStringLiteral("--"),
-                 QCoreApplication::applicationFilePath(),
-                 QStringLiteral("--gtest_filter=%1.%2")
-                     .arg(QLatin1String(test->test_suite_name()), QLatin1String(test->name()))});
-    ASSERT_TRUE(inner.waitForFinished(60000));
-    const QString output = QString::fromUtf8(inner.readAll());
-    EXPECT_EQ(inner.exitCode(), 0) << output.toStdString();
-    EXPECT_TRUE(output.contains(QLatin1String("[  PASSED  ] 1 test"))) << output.toStdString();
-}
 
 TEST(DBusNotifierTest, TheServiceGetsTheCallAndItsClickOpens) {
     if (!InsidePrivateBus())

@@ -68,6 +68,7 @@ public:
     QIcon LastIcon;
     QString LastToolTip;
     bool Shown = false;
+    QMenu* Menu = nullptr;
 
     bool Available() const override { return IsAvailable; }
     bool ReportsDoubleClicks() const override { return DoubleClicks; }
@@ -87,6 +88,7 @@ public:
         Calls << "delete";
         Shown = false;
     }
+    void SetMenu(QMenu* menu) override { Menu = menu; }
     void EmitClicked() { Q_EMIT Clicked(); }
     void EmitDoubleClicked() { Q_EMIT DoubleClicked(); }
     void EmitRightClicked(const QPoint& p) { Q_EMIT RightClicked(p); }
