@@ -43,6 +43,17 @@ void SaveVersion(const std::string& folder, int version) {
     SaveSettings(settings, folder + "/tovan.ini");
 }
 
+// The kill moments come from this seed: TOVAN_SEED repeats a run, otherwise a new one is drawn
+// and printed.
+unsigned Seed() {
+    const char* env = std::getenv("TOVAN_SEED");
+    const unsigned seed = env != nullptr && *env != '\0'
+                              ? static_cast<unsigned>(std::strtoul(env, nullptr, 10))
+                              : static_cast<unsigned>(std::random_device{}());
+    std::printf("TOVAN_SEED=%u\n", seed);
+    return seed;
+}
+
 int KillCount() {
     const char* env = std::getenv("TOVAN_KILLS");
     return env != nullptr && std::atoi(env) > 0 ? std::atoi(env) : 200;
@@ -79,7 +90,7 @@ TEST(CrashSafetyTest, SavesKilledAtRandomMomentsLeaveWholeFiles) {
     const auto round = std::chrono::duration_cast<std::chrono::microseconds>(
         std::chrono::steady_clock::now() - before);
     const int kills = KillCount();
-    std::mt19937 random(static_cast<unsigned>(std::random_device{}()));
+    std::mt19937 random(Seed());
     std::uniform_int_distribution<long> delay(0, 2 * round.count()); // microseconds
     int torn = 0, leftBehind = 0, stale = 0, withTemp = 0;
     for (int k = 0; k < kills; ++k) {
