@@ -2,6 +2,8 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -14,6 +16,25 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// The processor time a process has used so far, in clock ticks; -1 when it cannot be read.
+long ProcessorTicks(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    // The fields after the command name, which may hold blanks, start after its ')'.
+    std::istringstream fields(text.substr(text.rfind(')') + 1));
+    std::string field;
+    long utime = -1, stime = -1;
+    for (int n = 3; fields >> field; ++n) {
+        if (n == 14)
+            utime = std::stol(field);
+        if (n == 15) {
+            stime = std::stol(field);
+            break;
+        }
+    }
+    return utime < 0 || stime < 0 ? -1 : utime + stime;
+}
 
 TEST(WindowProcessTest, AFileSizeLimitMakesTheSaveFailInsteadOfKillingTheWindow) {
     TTempDir home;
@@ -38,17 +59,25 @@ TEST(WindowProcessTest, AFileSizeLimitMakesTheSaveFailInsteadOfKillingTheWindow)
     }
 
     // The start-up writes the settings back at once; the failure then waits in a message box.
+    // Waiting there, the window uses no processor time: a second without any, and it has got
+    // past the save, however slow this machine is today.
     int status = 0;
     pid_t ended = 0;
-    for (int i = 0; i < 60 && ended == 0; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    long lastTicks = -1;
+    int quietPolls = 0;
+    for (int i = 0; i < 600 && ended == 0 && quietPolls < 10; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
         ended = ::waitpid(pid, &status, WNOHANG);
+        const long ticks = ProcessorTicks(pid);
+        quietPolls = ticks >= 0 && ticks == lastTicks ? quietPolls + 1 : 0;
+        lastTicks = ticks;
     }
     if (ended == 0) {
         ::kill(pid, SIGKILL);
         ::waitpid(pid, &status, 0);
     }
 
+    EXPECT_EQ(quietPolls, 10) << "the window never settled";
     EXPECT_EQ(ended, 0) << (WIFSIGNALED(status)
                                 ? "ended by signal " + std::to_string(WTERMSIG(status))
                                 : "exited with " + std::to_string(WEXITSTATUS(status)));
