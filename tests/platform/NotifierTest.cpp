@@ -4,6 +4,9 @@
 
 #include "support/PrivateBus.h"
 
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTest>
@@ -16,7 +19,7 @@ TEST(DBusNotifierTest, TheServiceGetsTheCallAndItsClickOpens) {
     if (!InsidePrivateBus())
         return RunInPrivateBus();
     QProcess stub;
-    stub.start(QStringLiteral(TOVAN_NOTIFY_STUB), {QStringLiteral("--click")});
+    stub.start(QStringLiteral(TOVAN_NOTIFY_STUB), {});
     ASSERT_TRUE(stub.waitForReadyRead(10000)) << stub.readAllStandardError().toStdString();
     ASSERT_EQ(stub.readLine(), "ready\n");
 
@@ -27,9 +30,16 @@ TEST(DBusNotifierTest, TheServiceGetsTheCallAndItsClickOpens) {
     notifier.Send(QStringLiteral("Anna is 46 today"), [&shown](bool s) { shown = s; });
     EXPECT_FALSE(shown.has_value()) << "the answer comes later, from the event loop";
 
-    EXPECT_TRUE(QTest::qWaitFor([&] { return shown.has_value() && activations > 0; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown.has_value(); }, 10000));
     EXPECT_EQ(shown, std::optional<bool>(true));
-    QTest::qWait(200); // the other clicks, had they counted, would be in by now
+    stub.write("click\n");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return activations > 0; }, 10000));
+    // The stub clicks someone else's notification and another action first. A bus delivers one
+    // sender's messages in order, so after a round trip to it they have all been handled.
+    QDBusConnection::sessionBus().call(QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("/"),
+        QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping")));
+    QCoreApplication::processEvents();
     EXPECT_EQ(activations, 1) << "only the default action on our own notification";
     EXPECT_EQ(stub.readLine(), "Notify|Tovan|0|org.example.Tovan|Anna is 46 today||"
                                "default,Open Tovan|org.example.Tovan|-1\n");

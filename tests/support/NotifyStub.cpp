@@ -1,6 +1,7 @@
 // A stand-in for the desktop's notification service, for a private session bus: it prints each
-// Notify call on standard output, and with --click clicks each notification at once (after a
-// click on someone else's and another action, which must not count). With --late it answers
+// Notify call on standard output. A line "click" on its standard input clicks the last
+// notification (after a click on someone else's and another action, which must not count), so
+// that a test clicks only once its side knows the notification. With --late it answers
 // as the bus does when the answer took too long, with --refuse as a service that refuses.
 #include <QCoreApplication>
 #include <QDBusArgument>
@@ -9,9 +10,12 @@
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusVirtualObject>
+#include <QSocketNotifier>
 #include <QStringList>
 #include <QVariantMap>
 #include <cstdio>
+#include <string_view>
+#include <unistd.h>
 
 namespace {
 
@@ -22,7 +26,13 @@ const QString kInterface = QStringLiteral("org.freedesktop.Notifications");
 class TStubService final : public QDBusVirtualObject {
 public:
     enum class TAnswer { Id, Late, Refuse };
-    TStubService(bool click, TAnswer answer) : FClick(click), FAnswer(answer) {}
+    explicit TStubService(TAnswer answer) : FAnswer(answer) {}
+
+    void ClickLast(const QDBusConnection& connection) const {
+        Signal(connection, FLastId + 100, QStringLiteral("default"));
+        Signal(connection, FLastId, QStringLiteral("other"));
+        Signal(connection, FLastId, QStringLiteral("default"));
+    }
 
     QString introspect(const QString&) const override { return {}; }
 
@@ -62,11 +72,6 @@ public:
             break;
         }
         connection.send(message.createReply(QVariant::fromValue(id)));
-        if (FClick) {
-            Signal(connection, id + 100, QStringLiteral("default"));
-            Signal(connection, id, QStringLiteral("other"));
-            Signal(connection, id, QStringLiteral("default"));
-        }
         return true;
     }
 
@@ -78,7 +83,6 @@ private:
         connection.send(signal);
     }
 
-    bool FClick;
     TAnswer FAnswer;
     uint FLastId = 0;
 };
@@ -88,11 +92,19 @@ private:
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    TStubService service(args.contains(QStringLiteral("--click")),
-                         args.contains(QStringLiteral("--late"))     ? TStubService::TAnswer::Late
+    TStubService service(args.contains(QStringLiteral("--late"))     ? TStubService::TAnswer::Late
                          : args.contains(QStringLiteral("--refuse")) ? TStubService::TAnswer::Refuse
                                                                      : TStubService::TAnswer::Id);
     QDBusConnection bus = QDBusConnection::sessionBus();
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, [&] {
+        char line[64];
+        const ssize_t n = ::read(STDIN_FILENO, line, sizeof line);
+        if (n <= 0)
+            input.setEnabled(false);
+        else if (std::string_view(line, static_cast<std::size_t>(n)).starts_with("click"))
+            service.ClickLast(bus);
+    });
     if (!bus.registerVirtualObject(kPath, &service) || !bus.registerService(kService)) {
         std::fprintf(stderr, "stub: cannot own %s\n", kService.toUtf8().constData());
         return 1;
