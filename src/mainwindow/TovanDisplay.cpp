@@ -225,6 +225,7 @@ void TTovanForm::ApplyWindowStyle() {
     if (!DisplayHidden)
         FitToLines();
     TrayIcon->SetActive(Settings.SystemTray);
+    TrayChanged();
 }
 
 void TTovanForm::ToggleView() {

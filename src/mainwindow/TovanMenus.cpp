@@ -54,6 +54,7 @@ void TTovanForm::CreateMenus() {
     AddItem(File1, "Exit1", QStringLiteral("E&xit"), &TTovanForm::ExitClick);
 
     Options1 = topMenu("Options1", QStringLiteral("&Options"));
+    connect(Options1, &QMenu::aboutToShow, this, &TTovanForm::TrayChanged);
     withKey(AddItem(Options1, "Color2", QStringLiteral("&Font settings"), &TTovanForm::FontsClick),
             Qt::Key_F10);
     withKey(AddItem(Options1, "View2", QStringLiteral("&View settings"), &TTovanForm::View2Click),
@@ -63,9 +64,9 @@ void TTovanForm::CreateMenus() {
     withKey(AddItem(Options1, "EditBirthdays1", QStringLiteral("&Edit Birthdays"),
                     &TTovanForm::EditBirthdays1Click),
             Qt::Key_F12);
-    withKey(AddItem(Options1, "Gototraybar1", QStringLiteral("Go to &traybar"),
-                    &TTovanForm::Tray1Click),
-            QKeySequence(Qt::CTRL | Qt::Key_T));
+    Gototraybar1 = AddItem(Options1, "Gototraybar1", QStringLiteral("Go to &traybar"),
+                           &TTovanForm::Tray1Click);
+    withKey(Gototraybar1, QKeySequence(Qt::CTRL | Qt::Key_T));
 
     Help1 = topMenu("Help1", QStringLiteral("&Help"));
     withKey(AddItem(Help1, "Helptextfile1", QStringLiteral("Tovan Help"),
@@ -99,8 +100,8 @@ void TTovanForm::CreateMenus() {
     AddSeparator(PopupMenu2, "N2");
     AddItem(PopupMenu2, "SwitchStyle1", QStringLiteral("Toggle view (Ctrl+Tab)"),
             &TTovanForm::SwitchStyle1Click);
-    AddItem(PopupMenu2, "Gototray1", QStringLiteral("Go to tray (Ctrl+T)"),
-            &TTovanForm::Tray1Click);
+    Gototray1 = AddItem(PopupMenu2, "Gototray1", QStringLiteral("Go to tray (Ctrl+T)"),
+                        &TTovanForm::Tray1Click);
     AddSeparator(PopupMenu2, "N1");
     AddItem(PopupMenu2, "Exit", QStringLiteral("Quit"), &TTovanForm::ExitClick);
 

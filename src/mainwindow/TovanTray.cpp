@@ -47,8 +47,10 @@ void TTovanForm::Tray1Click() {
 }
 
 void TTovanForm::OnAppMinimize() {
-    if (!isMinimized() || !Platform.Tray->Available())
-        return; // restored meanwhile, or an ordinary minimised window
+    if (!isMinimized() || !Platform.Tray->Available()) {
+        TrayChanged(); // an ordinary minimised window stays in the taskbar
+        return;        // (or it was restored meanwhile)
+    }
     setWindowState(windowState() & ~Qt::WindowMinimized);
     hide();
     RemovefromTraybar1->setEnabled(false);
@@ -76,4 +78,5 @@ void TTovanForm::Viewbirthdays1Click() {
 void TTovanForm::RemovefromTraybar1Click() {
     TrayIcon->SetActive(false);
     Settings.SystemTray = false;
+    TrayChanged();
 }

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <optional>
 #include <string>
 #include <sys/socket.h>
@@ -30,6 +31,7 @@
 #include "platform/Notifier.h"
 #include "platform/Platform.h"
 #include "platform/Prompts.h"
+#include "platform/ShowRequests.h"
 #include "platform/SoundPlayer.h"
 #include "platform/StartupEntries.h"
 #include "platform/TrayShell.h"
@@ -143,8 +145,11 @@ int main(int argc, char** argv) {
     }
 
     // `tovan --import` takes the same lock while it changes the database.
-    TInstanceLock instanceLock(InstanceLockPath());
-    switch (ClaimSingleInstance(instanceLock, prompts)) {
+    const std::string lockPath = InstanceLockPath();
+    const QString showRequestPath = QString::fromStdString(ShowRequestPath(lockPath));
+    TInstanceLock instanceLock(lockPath);
+    switch (ClaimSingleInstance(instanceLock, prompts,
+                                [&showRequestPath] { TShowRequests::Ask(showRequestPath); })) {
     case TInstanceClaim::Held:
         break;
     case TInstanceClaim::AlreadyRunning:
@@ -177,6 +182,15 @@ int main(int argc, char** argv) {
         return 0;
     if (!form.StartsHidden())
         form.show();
+    // Once started, a second start brings the window forward, wherever it is.
+    TShowRequests showRequests;
+    QString listenError;
+    if (showRequests.Listen(showRequestPath, listenError))
+        QObject::connect(&showRequests, &TShowRequests::ShowRequested, &form,
+                         &TTovanForm::Viewbirthdays1Click);
+    else
+        std::cerr << "tovan: a second start cannot reach this window: " << listenError.toStdString()
+                  << std::endl;
     const int status = QApplication::exec();
     OnEndSignal = nullptr;
     return status;

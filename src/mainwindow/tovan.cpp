@@ -63,7 +63,8 @@ TTovanForm::TTovanForm(const TPlatform& platform, QString programDir, QString ex
           const QScreen* shown = screen();
           return shown ? shown->availableGeometry() : QRect();
       }),
-      Platform(platform), Teksten(std::make_unique<TTeksten>()), ExeName(std::move(exeName)),
+      SkipTaskbar([this](bool skip) { SetSkipTaskbar(this, skip); }), Platform(platform),
+      Teksten(std::make_unique<TTeksten>()), ExeName(std::move(exeName)),
       ProgramDir(std::move(programDir)) {
     setObjectName(QStringLiteral("TovanForm"));
     setWindowTitle(QStringLiteral("Tovan"));
@@ -251,6 +252,13 @@ void TTovanForm::StartUp() {
     StartCloseDown();
     ApplyWindowStyle();
     CheckNotices();
+}
+
+void TTovanForm::TrayChanged() {
+    const bool available = Platform.Tray->Available();
+    Gototraybar1->setEnabled(available);
+    Gototray1->setEnabled(available);
+    SkipTaskbar(available && TrayIcon->Active());
 }
 
 void TTovanForm::LoadStartSettings(const TDate& today) {
@@ -474,6 +482,6 @@ void TTovanForm::FormClose() {
 
 void TTovanForm::showEvent(QShowEvent* event) {
     // Before the window is mapped, so that no taskbar shows it even for a moment.
-    SetSkipTaskbar(this);
+    TrayChanged();
     QMainWindow::showEvent(event);
 }

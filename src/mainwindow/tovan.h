@@ -48,6 +48,8 @@ public:
     // The available area of the screen the window stands on, which a stored position keeps
     // to; tests replace it.
     std::function<QRect()> ScreenArea;
+    // Keeps the window out of the taskbar (true) or lets the taskbar list it; tests replace it.
+    std::function<void(bool skip)> SkipTaskbar;
 
     // The start-up sequence: settings (converted from the earlier format), first-run
     // questions, texts, placement, the database (converted or kept), the first build, the
@@ -115,6 +117,10 @@ public:
     void PopupMenu1Popup();
     void PopupMenu2Popup();
     void MainMenu1Change();
+    // The tray came or went, or the icon was shown or removed: "Go to tray" and "Go to
+    // traybar" are offered only with a tray, and the window keeps out of the taskbar only
+    // while its icon is really shown there, so that a minimised window is always reachable.
+    void TrayChanged();
 
     // Desktop notifications of today's and coming birthdays, each person's once a day; run at
     // start-up and when the day changes.
@@ -251,4 +257,7 @@ private:
     QMenu* PopupMenu1 = nullptr;
     QAction* Stopturning = nullptr;
     QAction* RemovefromTraybar1 = nullptr;
+    // The two commands that lead into the tray.
+    QAction* Gototraybar1 = nullptr;
+    QAction* Gototray1 = nullptr;
 };

@@ -12,6 +12,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -75,6 +76,7 @@ protected:
             Form->Quit = [this] { ++Quits; };
         // A desktop of its own, so that no stored position depends on the test platform's screen.
         Form->ScreenArea = [] { return QRect(0, 0, 1920, 1080); };
+        Form->SkipTaskbar = [this](bool skip) { SkipsTaskbar = skip; };
         Form->FormCreate();
         return *Form;
     }
@@ -115,4 +117,5 @@ protected:
     QStringList Dialogs;                           // class names of the dialogs shown, in order
     QList<qsizetype> PromptsBeforeDialog;          // message boxes asked before each dialog
     int Quits = 0;
+    std::optional<bool> SkipsTaskbar; // what the window last asked of the taskbar
 };

@@ -241,6 +241,79 @@ TEST_F(MainWindowTest, MinimisingGoesToTheTray) {
     EXPECT_FALSE(Form->findChild<QAction*>("RemovefromTraybar1")->isEnabled());
 }
 
+struct TTaskbarCase {
+    const char* Label;
+    bool TrayAvailable;
+    bool SystemTray;
+    bool SkipsTaskbar;
+    friend void PrintTo(const TTaskbarCase& c, std::ostream* out) { *out << c.Label; }
+};
+
+class TaskbarTest : public MainWindowTest, public ::testing::WithParamInterface<TTaskbarCase> {};
+
+// Out of the taskbar only while the icon is really in a tray; the way into the tray only where
+// there is one.
+TEST_P(TaskbarTest, TheWindowLeavesTheTaskbarOnlyForAShownTrayIcon) {
+    const TTaskbarCase& c = GetParam();
+    Fake.Tray.IsAvailable = c.TrayAvailable;
+    PrepareSecondStart(IniText(
+        "[traybar settings]\r\nsystemtray=" + std::to_string(c.SystemTray ? 1 : 0) + "\r\n"));
+    Start();
+    Form->show();
+    EXPECT_EQ(SkipsTaskbar, c.SkipsTaskbar);
+    for (const char* item : {"Gototraybar1", "Gototray1"})
+        EXPECT_EQ(Form->findChild<QAction*>(item)->isEnabled(), c.TrayAvailable) << item;
+}
+
+INSTANTIATE_TEST_SUITE_P(MainWindow, TaskbarTest,
+                         ::testing::Values(TTaskbarCase{"IconInATray", true, true, true},
+                                           TTaskbarCase{"TrayWithoutIcon", true, false, false},
+                                           TTaskbarCase{"IconWithoutATray", false, true, false},
+                                           TTaskbarCase{"NeitherTrayNorIcon", false, false, false}),
+                         [](const auto& info) { return std::string(info.param.Label); });
+
+TEST_F(MainWindowTest, TheTaskbarAndTheWayIntoTheTrayFollowTheTrayAsItComesAndGoes) {
+    PrepareSecondStart();
+    Start();
+    Form->show();
+    QAction* goToTraybar = Form->findChild<QAction*>("Gototraybar1");
+    QAction* goToTray = Form->findChild<QAction*>("Gototray1");
+    ASSERT_EQ(SkipsTaskbar, true);
+
+    // The panel ends: a minute later the window is in the taskbar and Ctrl+T does nothing.
+    Fake.Tray.IsAvailable = false;
+    Form->UpdateMinuutTimerTimer();
+    EXPECT_EQ(SkipsTaskbar, false);
+    EXPECT_FALSE(goToTraybar->isEnabled());
+    EXPECT_FALSE(goToTray->isEnabled());
+    QTest::keyClick(Form.get(), Qt::Key_T, Qt::ControlModifier);
+    EXPECT_TRUE(Form->isVisible());
+
+    // It starts again: the right-click menu offers the tray at once.
+    Fake.Tray.IsAvailable = true;
+    ShowAndHide(Form->findChild<QMenu*>("PopupMenu2"));
+    EXPECT_TRUE(goToTray->isEnabled());
+    EXPECT_TRUE(goToTraybar->isEnabled());
+    EXPECT_EQ(SkipsTaskbar, true);
+
+    // The panel ends unnoticed, and the window is minimised: the taskbar must list it.
+    SkipsTaskbar.reset();
+    Fake.Tray.IsAvailable = false;
+    Form->setWindowState(Qt::WindowMinimized);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Form->isMinimized());
+    EXPECT_FALSE(Form->isHidden());
+    EXPECT_EQ(SkipsTaskbar, false);
+
+    // Without the icon the taskbar lists the window, also with a tray.
+    Fake.Tray.IsAvailable = true;
+    Form->setWindowState(Qt::WindowNoState);
+    ShowAndHide(Form->findChild<QMenu*>("PopupMenu2"));
+    ASSERT_EQ(SkipsTaskbar, true);
+    Form->findChild<QAction*>("RemovefromTraybar1")->trigger();
+    EXPECT_EQ(SkipsTaskbar, false);
+}
+
 struct THiddenStartCase {
     const char* Label;
     int Seconds;
