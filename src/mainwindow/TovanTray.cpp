@@ -69,6 +69,9 @@ void TTovanForm::Viewbirthdays1Click() {
     Place(Settings.Left, Top());
     if (isHidden())
         show();
+    // Minimised where no tray took it: back as it was, also from a notification.
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
     RemovefromTraybar1->setEnabled(true);
     ApplyWindowStyle();
     raise();

@@ -314,6 +314,42 @@ TEST_F(MainWindowTest, TheTaskbarAndTheWayIntoTheTrayFollowTheTrayAsItComesAndGo
     EXPECT_EQ(SkipsTaskbar, false);
 }
 
+// Every way back to the window also brings back one that was minimised, in front and with the
+// focus: the tray came after the window was minimised, or there is none.
+TEST_F(MainWindowTest, TheWaysBackRestoreAMinimisedWindowRaiseItAndFocusIt) {
+    const std::pair<const char*, std::function<void(TFakePlatform&, TTovanForm&)>> ways[] = {
+        {"notification clicked",
+         [](TFakePlatform& fake, TTovanForm&) { fake.Notifier.EmitActivated(); }},
+        {"tray menu's View birthdays",
+         [](TFakePlatform&, TTovanForm& form) {
+             form.findChild<QAction*>("Viewbirthdays1")->trigger();
+         }},
+        {"double click on the tray icon",
+         [](TFakePlatform& fake, TTovanForm&) { fake.Tray.EmitDoubleClicked(); }},
+    };
+    PrepareSecondStart();
+    Start();
+    Form->show();
+    QWidget other;
+    other.show();
+    for (const auto& [label, way] : ways) {
+        SCOPED_TRACE(label);
+        Fake.Tray.IsAvailable = false;
+        Form->setWindowState(Qt::WindowMinimized);
+        other.activateWindow();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(Form->isMinimized());
+        ASSERT_EQ(QApplication::activeWindow(), &other);
+        Fake.Tray.IsAvailable = true;
+
+        way(Fake, *Form);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(Form->isMinimized());
+        EXPECT_TRUE(Form->isVisible());
+        EXPECT_EQ(QApplication::activeWindow(), Form.get());
+    }
+}
+
 struct THiddenStartCase {
     const char* Label;
     int Seconds;
