@@ -175,9 +175,10 @@ void TTovanForm::FitToLines() {
         if (menuBar()->isVisibleTo(this))
             width = std::max(width, menuBar()->sizeHint().width());
         Lines->setFixedSize(QSize(width, std::max(lineHeight, metrics.height())).boundedTo(lines));
-        return;
+    } else {
+        Lines->setFixedSize(QSize(bounds.right() + 1, bounds.bottom() + 1).boundedTo(lines));
     }
-    Lines->setFixedSize(QSize(bounds.right() + 1, bounds.bottom() + 1).boundedTo(lines));
+    KeepOnScreen();
 }
 
 void TTovanForm::SetMenuVisible(QMenu* menu, bool visible) {

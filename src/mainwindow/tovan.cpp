@@ -121,20 +121,36 @@ void TTovanForm::ShowFileError(const TFileError& error) {
     Platform.Prompts->Error(this, Q(error.what()));
 }
 
+QPoint TTovanForm::ShiftOntoScreen() const {
+    const QRect area = ScreenArea();
+    if (area.isEmpty())
+        return {};
+    const QRect frame = frameGeometry();
+    return KeepInside(frame, area) - frame.topLeft();
+}
+
 // A position off the screen would bring the window back where nobody can reach it; a window
 // larger than the screen is stored at the screen's corner. The off-screen left of a hidden
 // start stays: the settings store turns it into its default.
 void TTovanForm::StorePosition() {
     Settings.Left = Left();
     Settings.Top = Top();
-    const QRect area = ScreenArea();
-    if (area.isEmpty())
-        return;
-    const QRect frame = frameGeometry();
-    const QPoint corner = KeepInside(frame, area);
+    const QPoint shift = ShiftOntoScreen();
     if (Settings.Left != kOffScreenLeft)
-        Settings.Left += corner.x() - frame.x();
-    Settings.Top += corner.y() - frame.y();
+        Settings.Left += shift.x();
+    Settings.Top += shift.y();
+}
+
+// A position stored on a monitor that is gone, or a window that grew past the screen's edge
+// (a large font), is pulled back within reach. A hidden start stays off screen.
+void TTovanForm::KeepOnScreen() {
+    if (Left() == kOffScreenLeft)
+        return;
+    // The window takes the size of its new lines now, not when the layout gets to it.
+    layout()->activate();
+    const QPoint shift = ShiftOntoScreen();
+    if (!shift.isNull())
+        Place(Left() + shift.x(), Top() + shift.y());
 }
 
 void TTovanForm::SavePositionAndSettings() {

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QMainWindow>
+#include <QPoint>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -160,8 +161,12 @@ private:
     void StartUp();
     // Makes the data folder the current directory again (a dialog may have left it).
     void EnterProgramDir();
+    // How far the window must move to lie within the screen's available area.
+    QPoint ShiftOntoScreen() const;
     // Stores the window's position in the settings, kept on its screen.
     void StorePosition();
+    // Moves the window within the screen's available area; run whenever its size changes.
+    void KeepOnScreen();
     // Stores the window's position in the settings and writes them; a failure is shown.
     void SavePositionAndSettings();
     void LoadStartSettings(const TDate& today);

@@ -75,7 +75,7 @@ protected:
         if (!ownEnd)
             Form->Quit = [this] { ++Quits; };
         // A desktop of its own, so that no stored position depends on the test platform's screen.
-        Form->ScreenArea = [] { return QRect(0, 0, 1920, 1080); };
+        Form->ScreenArea = [this] { return Screen; };
         Form->SkipTaskbar = [this](bool skip) { SkipsTaskbar = skip; };
         Form->FormCreate();
         return *Form;
@@ -118,4 +118,5 @@ protected:
     QList<qsizetype> PromptsBeforeDialog;          // message boxes asked before each dialog
     int Quits = 0;
     std::optional<bool> SkipsTaskbar; // what the window last asked of the taskbar
+    QRect Screen{0, 0, 1920, 1080};   // the available area of the window's screen
 };
