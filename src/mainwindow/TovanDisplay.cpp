@@ -294,7 +294,7 @@ void TTovanForm::MenuChangeClick() {
     int day = 0, month = 0, year = 0;
     if (Database.GetBirthday(index, name, day, month, year)) {
         TAddBirthdayForm form(*Platform.Prompts, name, day, month, year, this);
-        ShowModal(form);
+        RunDialog(form);
         if (form.Accepted())
             Database.ChangeBirthday(index, form.ResultName(), form.ResultDay(), form.ResultMonth(),
                                     form.ResultYear());
@@ -315,7 +315,7 @@ void TTovanForm::MenuAftellenEditClick() {
         form.SetCounter(counter.Day, counter.Month, counter.Year, counter.Title, counter.Turn);
         form.SetDatabase(Database);
         // Reaches tovan.ini at the next save of the settings.
-        if (ShowModal(form) == QDialog::Accepted)
+        if (RunDialog(form) == QDialog::Accepted)
             form.GetCounter(counter.Day, counter.Month, counter.Year, counter.Title, counter.Turn);
     }
     BuildDisplay();

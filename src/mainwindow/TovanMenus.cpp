@@ -35,9 +35,11 @@ QAction* TTovanForm::AddSeparator(QMenu* menu, const char* name) {
 void TTovanForm::CreateMenus() {
     QMenuBar* MainMenu1 = menuBar();
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    // Opening a menu stops the close-down, as opening the right-click menu does.
     const auto topMenu = [&](const char* name, const QString& caption) {
         QMenu* menu = MainMenu1->addMenu(caption);
         menu->setObjectName(QString::fromLatin1(name));
+        connect(menu, &QMenu::aboutToShow, this, &TTovanForm::StopCloseDown);
         return menu;
     };
     // Shortcuts of the main menu work also while its menus are hidden (window styles 1 and 2):
@@ -139,12 +141,12 @@ void TTovanForm::CloseTovan1Click() {
 
 void TTovanForm::About1Click() {
     TAboutBox box(Platform.Launcher, Platform.Prompts, this);
-    ShowModal(box);
+    RunDialog(box);
 }
 
 void TTovanForm::Helptextfile1Click() {
     THelpForm help(Platform.Launcher, Platform.Prompts, this);
-    ShowModal(help);
+    RunDialog(help);
 }
 
 void TTovanForm::FontsClick() {
@@ -152,7 +154,7 @@ void TTovanForm::FontsClick() {
     dialog.SetFonts(Settings.DateFont, Settings.MoonFont, Settings.CountFont, Settings.WasFont,
                     Settings.IsFont, Settings.WillFont);
     dialog.SetBackground(Settings.Background);
-    if (ShowModal(dialog) == QDialog::Accepted) {
+    if (RunDialog(dialog) == QDialog::Accepted) {
         dialog.GetFonts(Settings.DateFont, Settings.MoonFont, Settings.CountFont, Settings.WasFont,
                         Settings.IsFont, Settings.WillFont, Settings.CustomColor);
         Settings.Background = dialog.GetBackground();
@@ -176,7 +178,7 @@ void TTovanForm::View2Click() {
         dialog.ShowModal = ShowModal;
         dialog.LoadFromSettings(Settings);
         dialog.SetDatabase(Database);
-        if (ShowModal(dialog) == QDialog::Accepted)
+        if (RunDialog(dialog) == QDialog::Accepted)
             fault = dialog.SaveToSettings(Settings);
     }
     // A field that is not a number leaves the settings stored so far in memory only: no
@@ -194,7 +196,7 @@ void TTovanForm::View2Click() {
 
 void TTovanForm::EditBirthdays1Click() {
     TEditBirthdays2 dialog(Database, *Platform.Prompts, *Platform.Files, Today(), this);
-    if (ShowModal(dialog) == QDialog::Accepted) {
+    if (RunDialog(dialog) == QDialog::Accepted) {
         dialog.CommitTo(Database);
         try {
             Database.SaveToFile();
@@ -207,5 +209,5 @@ void TTovanForm::EditBirthdays1Click() {
 
 void TTovanForm::Search2Click() {
     TSearchForm search(Database, this);
-    ShowModal(search);
+    RunDialog(search);
 }

@@ -56,6 +56,11 @@ void TTovanForm::StopCloseDown() {
     CloseDownTimer->stop();
 }
 
+int TTovanForm::RunDialog(QDialog& dialog) {
+    StopCloseDown();
+    return ShowModal(dialog);
+}
+
 void TTovanForm::FormClick() {
     StopCloseDown();
 }

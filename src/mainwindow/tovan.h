@@ -179,6 +179,9 @@ private:
     void NoticeSent(const std::vector<std::string>& keys, const QDate& date, bool sent);
     std::string NoticeLogFile() const;
     void StopCloseDown();
+    // Every dialog of the window opens here: it stops the close-down, as a key or a click does,
+    // so that the program never ends under an open dialog.
+    int RunDialog(QDialog& dialog);
 
     void CreateTimers();
     void CreateMenus();

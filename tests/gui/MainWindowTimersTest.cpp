@@ -167,8 +167,11 @@ class CloseDownStopTest : public CloseDownTest, public ::testing::WithParamInter
 TEST_P(CloseDownStopTest, StoppedByKeysClicksAndMenus) {
     const TStopCase& c = GetParam();
     StartCounting(c.Settings);
+    QList<bool> countingWhileOpen;
+    WhileDialogOpen = [&](QDialog&) { countingWhileOpen << Timer("CloseDownTimer")->isActive(); };
     c.Act(*Form);
 
+    EXPECT_FALSE(countingWhileOpen.contains(true)) << "a dialog opened while it counted";
     EXPECT_EQ(Timer("CloseDownTimer")->isActive(), !c.Stops);
     EXPECT_EQ(Form->windowTitle(), c.Stops ? "Tovan" : "Tovan 5 secs");
 }
@@ -176,6 +179,15 @@ TEST_P(CloseDownStopTest, StoppedByKeysClicksAndMenus) {
 void ShowAndHide(QMenu* menu) {
     menu->popup(QPoint(10, 10));
     menu->hide();
+}
+
+// The user chooses a menu item of the window (or its key).
+std::function<void(TTovanForm&)> Choose(const char* item) {
+    return [item](TTovanForm& f) { f.findChild<QAction*>(QLatin1String(item))->trigger(); };
+}
+
+std::function<void(TTovanForm&)> OpenMenu(const char* menu) {
+    return [menu](TTovanForm& f) { ShowAndHide(f.findChild<QMenu*>(QLatin1String(menu))); };
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -186,10 +198,19 @@ INSTANTIATE_TEST_SUITE_P(
         TStopCase{"ClickOnTheWindow", "",
                   [](TTovanForm& f) { QTest::mouseClick(f.centralWidget(), Qt::LeftButton); },
                   true},
-        TStopCase{"RightClickMenuOpens", "",
-                  [](TTovanForm& f) { ShowAndHide(f.findChild<QMenu*>("PopupMenu2")); }, true},
-        TStopCase{"TrayMenuOpens", "",
-                  [](TTovanForm& f) { ShowAndHide(f.findChild<QMenu*>("PopupMenu1")); }, true},
+        TStopCase{"RightClickMenuOpens", "", OpenMenu("PopupMenu2"), true},
+        TStopCase{"TrayMenuOpens", "", OpenMenu("PopupMenu1"), true},
+        TStopCase{"FileMenuOpens", "", OpenMenu("File1"), true},
+        TStopCase{"OptionsMenuOpens", "", OpenMenu("Options1"), true},
+        TStopCase{"HelpMenuOpens", "", OpenMenu("Help1"), true},
+        // A dialog opened by its key (F10, F11, F3, F12, F1, F2) or from the tray menu.
+        TStopCase{"FontSettings", "", Choose("Color2"), true},
+        TStopCase{"ViewSettings", "", Choose("View2"), true},
+        TStopCase{"Search", "", Choose("Search2"), true},
+        TStopCase{"EditBirthdays", "", Choose("EditBirthdays1"), true},
+        TStopCase{"Help", "", Choose("Helptextfile1"), true},
+        TStopCase{"About", "", Choose("About1"), true},
+        TStopCase{"AboutFromTheTray", "", Choose("About3"), true},
         // Start-up hides the menus of style 1 after the countdown began: a change of the menu.
         TStopCase{"StyleWithoutMenu", "[window position]\r\nstyle=1\r\n", [](TTovanForm&) {}, true},
         TStopCase{"MouseMoved", "",
