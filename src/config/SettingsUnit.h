@@ -26,9 +26,10 @@ struct TFontSettings {
     int PixelHeight(int dpi = 96) const;
 };
 
-// Longest countdown title, in characters, that the date chooser takes; a longer one from the
-// file is shown cut.
-inline constexpr std::size_t kMaxTitleLength = 100;
+// Longest countdown title, in characters, that the date chooser lets the user type (and says
+// so beside the field): room for the longest name with "`s birthday", which its birthday
+// button makes. A longer title from the file is kept, and shown cut in the window.
+inline constexpr std::size_t kMaxTitleLength = 120;
 
 struct TCounterSettings {
     int Day = 0;
