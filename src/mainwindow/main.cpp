@@ -5,8 +5,10 @@
 #include <QIcon>
 #include <QSessionManager>
 #include <QSocketNotifier>
+#include <QtGlobal>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -69,6 +71,37 @@ void WatchEndSignals(QObject* owner) {
     ::sigaction(SIGINT, &action, nullptr);
 }
 
+// The toolkit's messages while it starts are held back: when it finds no display it ends with
+// a fatal message that tells the user to reinstall, and the window says what is wrong instead.
+QtMessageHandler ToolkitMessages = nullptr;
+struct THeldMessage {
+    QtMsgType Type;
+    std::string Category;
+    QString Text;
+};
+std::vector<THeldMessage> HeldMessages;
+
+void HoldStartMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtFatalMsg) {
+        std::cerr << NoDisplayMessage() << std::flush;
+        std::_Exit(1);
+    }
+    HeldMessages.push_back({type, context.category != nullptr ? context.category : "", text});
+}
+
+// The held messages, as the toolkit would have written them; later ones go there directly.
+void ReleaseStartMessages() {
+    qInstallMessageHandler(ToolkitMessages);
+    for (const THeldMessage& held : HeldMessages) {
+        const QMessageLogContext context(nullptr, 0, nullptr, held.Category.c_str());
+        if (ToolkitMessages != nullptr)
+            ToolkitMessages(held.Type, context, held.Text);
+        else
+            std::cerr << held.Text.toStdString() << std::endl;
+    }
+    HeldMessages.clear();
+}
+
 // The data folder, created when missing; empty with `error` set when it cannot be used.
 QString PrepareDataFolder(QString& error) {
     const std::string folder = DataFolderPath();
@@ -118,7 +151,9 @@ int main(int argc, char** argv) {
     }
     int argCount = static_cast<int>(args.size());
     args.push_back(nullptr);
+    ToolkitMessages = qInstallMessageHandler(HoldStartMessage);
     QApplication app(argCount, args.data());
+    ReleaseStartMessages();
     // The application's title. Set as the name, not the display name: Qt would append a display
     // name to every window caption ("Tovan — Tovan for Windows"), and the caption is "Tovan".
     QApplication::setApplicationName(QStringLiteral("Tovan for Windows"));
