@@ -22,7 +22,8 @@ struct TFontSettings {
     bool Italic = false;
     TColor Color = 0;
 
-    // Pixel height at `dpi` dots per inch, rounded.
+    // Pixel height of the point size at `dpi` dots per inch, rounded; a negative size counts
+    // as its magnitude. Any size is allowed, so the result is at most INT_MAX.
     int PixelHeight(int dpi = 96) const;
 };
 

@@ -10,7 +10,6 @@
 #include <QMouseEvent>
 #include <QTimer>
 #include <algorithm>
-#include <cstdlib>
 
 #include "config/TaalUnit.h"
 #include "config/TextFile.h"
@@ -80,8 +79,8 @@ void TTovanForm::BuildDisplay() {
     const TDisplay display = ComposeDisplay(Settings, texts, Database, today, TurningAllowed);
     int birthday = 0;
     for (const TDisplayLine& line : display.Lines) {
-        TLineLabel* label = AddLine(line, FontPixelSize(FontFor(line.Kind, line.When),
-                                                        logicalDpiY(), ScreenRoom().height()));
+        TLineLabel* label = AddLine(
+            line, LineHeight(FontFor(line.Kind, line.When), logicalDpiY(), ScreenRoom().height()));
         switch (line.Kind) {
         case TLineKind::Date:
             DateLine = label;
@@ -124,13 +123,13 @@ void TTovanForm::ClearLines() {
     NextTop = 0;
 }
 
-TLineLabel* TTovanForm::AddLine(const TDisplayLine& line, int fontHeight) {
+TLineLabel* TTovanForm::AddLine(const TDisplayLine& line, int lineHeight) {
     auto* label = new TLineLabel(line, Lines);
     label->installEventFilter(this);
     label->move(0, NextTop);
     label->setMaximumSize(ScreenRoom());
     label->adjustSize();
-    NextTop += std::abs(fontHeight) + 2;
+    NextTop += lineHeight;
     return label;
 }
 
@@ -170,7 +169,7 @@ void TTovanForm::FitToLines() {
     if (bounds.isEmpty()) {
         const int dpi = logicalDpiY();
         const QFontMetrics metrics(ToQFont(Settings.DateFont, dpi, lines.height()));
-        const int lineHeight = FontPixelSize(Settings.DateFont, dpi, lines.height()) + 2;
+        const int lineHeight = LineHeight(Settings.DateFont, dpi, lines.height());
         int width = std::max(10 * metrics.averageCharWidth(), lineHeight);
         if (menuBar()->isVisibleTo(this))
             width = std::max(width, menuBar()->sizeHint().width());

@@ -192,7 +192,8 @@ private:
 
     // The chosen language, or `builtIn` with the built-in texts when the texts file fails.
     const TTeksten& LoadLanguage();
-    TLineLabel* AddLine(const TDisplayLine& line, int fontHeight);
+    // A hidden line at NextTop; the next one stands `lineHeight` pixels lower.
+    TLineLabel* AddLine(const TDisplayLine& line, int lineHeight);
     const TFontSettings& FontFor(TLineKind kind, int when) const;
     void SetLineFont(TLineLabel* line, const TFontSettings& font);
     void FitToLines();

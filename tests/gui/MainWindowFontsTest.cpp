@@ -119,7 +119,8 @@ TEST_F(MainWindowFontsTest, CancelStoresNothingButRebuilds) {
 // Any size above 0 is taken and kept, but a line is never taller than the screen, and neither
 // the lines nor the window grow past it; the lines of other sizes keep theirs.
 TEST_F(MainWindowFontsTest, HugeSizesStayWithinTheScreen) {
-    for (const char* size : {"100000", "2147483647"}) {
+    // 1610612736 points at 96 dpi are 2^31 pixels, one more than an int holds.
+    for (const char* size : {"100000", "2147483647", "1610612736", "-2147483648"}) {
         SCOPED_TRACE(size);
         PrepareSecondStart(
             IniText(std::string("[sizes]\r\ndate size=") + size + "\r\nis size=" + size + "\r\n"),
