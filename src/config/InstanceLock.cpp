@@ -40,6 +40,14 @@ std::string InstanceLockPath(const TGetEnv& env, const std::string& runUserRoot)
     return WithoutFinalSlashes(temp) + "/" + name + "-" + uid + ".lock";
 }
 
+std::string ShowRequestPath(const std::string& lockPath) {
+    const std::string suffix = ".lock";
+    const bool hasSuffix =
+        lockPath.size() >= suffix.size() &&
+        lockPath.compare(lockPath.size() - suffix.size(), suffix.size(), suffix) == 0;
+    return (hasSuffix ? lockPath.substr(0, lockPath.size() - suffix.size()) : lockPath) + ".socket";
+}
+
 TInstanceLock::TInstanceLock(std::string path) : FPath(std::move(path)) {}
 
 TInstanceLock::~TInstanceLock() {

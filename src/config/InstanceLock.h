@@ -15,6 +15,10 @@ inline constexpr const char* kInstanceLockName = "CpbccwngUlgEbxbc";
 std::string InstanceLockPath(const TGetEnv& env = ProcessEnv,
                              const std::string& runUserRoot = "/run/user");
 
+// The socket through which a second start asks the running window to come forward: beside the
+// lock file `lockPath`, named with ".socket" in place of ".lock".
+std::string ShowRequestPath(const std::string& lockPath);
+
 // One running Tovan per user, held as long as the object lives: flock on the lock file, so a
 // killed holder frees it by itself. The file stays when the lock is released: removed, it could
 // be locked at once by a process that opened it just before and by one that creates it anew.

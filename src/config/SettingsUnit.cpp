@@ -1,5 +1,7 @@
 #include "config/SettingsUnit.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <optional>
 #include <stdexcept>
@@ -346,7 +348,9 @@ void SetStyle(TFontSettings& font, const std::string& style) {
 } // namespace
 
 int TFontSettings::PixelHeight(int dpi) const {
-    return static_cast<int>(std::lround(static_cast<double>(Size) * dpi / 72.0));
+    // 1610612736 points at 96 dpi are 2^31 pixels: one more than an int holds.
+    const long long pixels = std::llround(std::fabs(static_cast<double>(Size) * dpi / 72.0));
+    return static_cast<int>(std::min<long long>(pixels, INT_MAX));
 }
 
 int SettingsFileVersion(const std::string& fileName) {

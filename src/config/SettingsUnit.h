@@ -22,13 +22,15 @@ struct TFontSettings {
     bool Italic = false;
     TColor Color = 0;
 
-    // Pixel height at `dpi` dots per inch, rounded.
+    // Pixel height of the point size at `dpi` dots per inch, rounded; a negative size counts
+    // as its magnitude. Any size is allowed, so the result is at most INT_MAX.
     int PixelHeight(int dpi = 96) const;
 };
 
-// Longest countdown title, in characters, that the date chooser takes; a longer one from the
-// file is shown cut.
-inline constexpr std::size_t kMaxTitleLength = 100;
+// Longest countdown title, in characters, that the date chooser lets the user type (and says
+// so beside the field): room for the longest name with "`s birthday", which its birthday
+// button makes. A longer title from the file is kept, and shown cut in the window.
+inline constexpr std::size_t kMaxTitleLength = 120;
 
 struct TCounterSettings {
     int Day = 0;

@@ -35,6 +35,13 @@ void FitToRows(QListWidget* list, QLineEdit* field, const QString& fieldText) {
     field->setFixedWidth(width);
 }
 
+// The row the user picked in `list`: the selected one (the current row may be one that only
+// has the focus); -1 when none is.
+int PickedRow(const QListWidget* list) {
+    const QList<QListWidgetItem*> picked = list->selectedItems();
+    return picked.isEmpty() ? -1 : list->row(picked.front());
+}
+
 void SelectRow(QListWidget* list, int row) {
     // A selection by the program is no click.
     const QSignalBlocker quiet(list);
@@ -75,11 +82,12 @@ TChangeColor::TChangeColor(TColorChooser& chooser, TColor customColor, QWidget* 
     FUi->Example->installEventFilter(this);
 
     connect(FUi->ComboBox, &QComboBox::activated, this, &TChangeColor::ComboBoxChange);
-    // A click arrives as a change of row or, on the row already chosen, as a click alone; the
-    // handlers give the same result when run twice.
-    connect(FUi->StyleBox, &QListWidget::currentRowChanged, this, &TChangeColor::StyleBoxClick);
+    // The user picks an item by selecting it (a click, the arrow keys, Space) or by clicking the
+    // one already chosen; the handlers give the same result when run twice. A list that gets
+    // the focus makes its first row current without selecting it: no pick.
+    connect(FUi->StyleBox, &QListWidget::itemSelectionChanged, this, &TChangeColor::StyleBoxClick);
     connect(FUi->StyleBox, &QListWidget::itemClicked, this, &TChangeColor::StyleBoxClick);
-    connect(FUi->SizeBox, &QListWidget::currentRowChanged, this, &TChangeColor::SizeBoxClick);
+    connect(FUi->SizeBox, &QListWidget::itemSelectionChanged, this, &TChangeColor::SizeBoxClick);
     connect(FUi->SizeBox, &QListWidget::itemClicked, this, &TChangeColor::SizeBoxClick);
     connect(FUi->SizeName, &QLineEdit::textChanged, this, &TChangeColor::SizeNameChange);
     connect(FUi->ColorCombo, &TFnpComboColor::OnChange, this, &TChangeColor::ColorComboChange);
@@ -244,7 +252,7 @@ void TChangeColor::ExampleClick() {
 }
 
 void TChangeColor::StyleBoxClick() {
-    const int row = FUi->StyleBox->currentRow();
+    const int row = PickedRow(FUi->StyleBox);
     if (row < 0)
         return;
     FUi->StyleName->setText(FUi->StyleBox->item(row)->text());
@@ -255,7 +263,7 @@ void TChangeColor::StyleBoxClick() {
 }
 
 void TChangeColor::SizeBoxClick() {
-    const int row = FUi->SizeBox->currentRow();
+    const int row = PickedRow(FUi->SizeBox);
     if (row < 0)
         return;
     const QString text = FUi->SizeBox->item(row)->text();

@@ -116,13 +116,14 @@ TDays::TDays(const TPlatform& platform, QString exeName, QWidget* parent)
     FUi->SecondsUpdown->SetAssociate(FUi->SecondsEdit);
     FUi->DaysUpDown->SetAssociate(FUi->DaysEdit);
 
-    // `clicked` comes from the user only; loading applies the same rules itself.
-    connect(FUi->CMoon, &QCheckBox::clicked, this, &TDays::CMoonClick);
-    connect(FUi->CDate, &QCheckBox::clicked, this, &TDays::CDateClick);
-    connect(FUi->CInTraybar, &QCheckBox::clicked, this, &TDays::CInTraybarClick);
-    connect(FUi->CHideBdays, &QCheckBox::clicked, this, &TDays::CHideBdaysClick);
-    connect(FUi->CPlaySound, &QCheckBox::clicked, this, &TDays::CPlaySoundClick);
-    connect(FUi->CNotify, &QCheckBox::clicked, this, &TDays::CNotifyClick);
+    // The rules follow the box's state, whatever changes it: a click, a key, a screen reader
+    // or loading.
+    connect(FUi->CMoon, &QCheckBox::toggled, this, &TDays::CMoonClick);
+    connect(FUi->CDate, &QCheckBox::toggled, this, &TDays::CDateClick);
+    connect(FUi->CInTraybar, &QCheckBox::toggled, this, &TDays::CInTraybarClick);
+    connect(FUi->CHideBdays, &QCheckBox::toggled, this, &TDays::CHideBdaysClick);
+    connect(FUi->CPlaySound, &QCheckBox::toggled, this, &TDays::CPlaySoundClick);
+    connect(FUi->CNotify, &QCheckBox::toggled, this, &TDays::CNotifyClick);
     connect(FUi->SetCountBut1, &QPushButton::clicked, this, &TDays::SetCountBut1Click);
     connect(FUi->SetCountBut2, &QPushButton::clicked, this, &TDays::SetCountBut2Click);
     connect(FUi->SetCountBut3, &QPushButton::clicked, this, &TDays::SetCountBut3Click);
@@ -318,7 +319,6 @@ void TDays::selectbutClick() {
         FLastSoundFile = chosen;
     if (IsSoundFileName(FLastSoundFile)) {
         FUi->CPlaySound->setChecked(true);
-        FUi->testbut->setEnabled(true);
         FSettings->SoundFile = FLastSoundFile.toStdString();
     } else {
         FPlatform.Prompts->Notice(

@@ -12,8 +12,14 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QValidator>
+#include <algorithm>
 
 namespace {
+
+// The title of a picked birthday: the name followed by this.
+constexpr char kBirthdayTitle[] = "`s birthday";
+static_assert(kMaxTitleLength >= TTovanDatabase::MaxNameLength + sizeof kBirthdayTitle - 1,
+              "a picked birthday's title fits the title field whole");
 
 // Turns each control character of every text the field takes (typed, pasted or set: QLineEdit
 // runs its validator on each change) into a blank, as tovan.ini does with a title: a title
@@ -59,6 +65,8 @@ TChooseDateForm::TChooseDateForm(const TPlatform& platform, QWidget* parent)
     FitToDigits(FUi->DayEdit, FUi->DayEdit->maxLength());
     FitToDigits(FUi->YearEdit, FUi->YearEdit->maxLength());
     FUi->TitleEdit->setMaxLength(static_cast<int>(kMaxTitleLength));
+    // The field stops taking characters at its limit: the user sees why.
+    FUi->TitleLimit->setText(QStringLiteral("At most %1 characters").arg(kMaxTitleLength));
     FUi->TitleEdit->setValidator(new TTitleValidator(FUi->TitleEdit));
     // The form opens on the first control of its tab order; without this QDialog would give the
     // focus to OK, since that first control is a push button too.
@@ -86,7 +94,11 @@ void TChooseDateForm::SetCounter(int day, int month, int year, const std::string
                                  bool turn) {
     SetDayAndMonth(day, month >= 1 && month <= 12 ? month - 1 : -1);
     FUi->YearUD->SetPosition(year);
-    FUi->TitleEdit->setText(QString::fromStdString(title));
+    // A longer title from the file is kept whole: the field takes it all, and no more.
+    const QString text = QString::fromStdString(title);
+    FUi->TitleEdit->setMaxLength(
+        std::max(static_cast<int>(kMaxTitleLength), static_cast<int>(text.size())));
+    FUi->TitleEdit->setText(text);
     FUi->CTurnOnCounterDate->setChecked(turn);
 }
 
@@ -139,5 +151,5 @@ void TChooseDateForm::SelectBDButClick() {
     SetDayAndMonth(day, month);
     // The year of birth plays no part: the countdown goes to the next birthday.
     FUi->YearUD->SetPosition(NextOccurrenceYear(day, month + 1, FPlatform.Clock->Now().date()));
-    FUi->TitleEdit->setText(QString::fromStdString(name) + QStringLiteral("`s birthday"));
+    FUi->TitleEdit->setText(QString::fromStdString(name) + QString::fromLatin1(kBirthdayTitle));
 }

@@ -4,7 +4,8 @@
 #include "config/TextFile.h"
 #include "platform/Prompts.h"
 
-TInstanceClaim ClaimSingleInstance(TInstanceLock& lock, TPrompts& prompts) {
+TInstanceClaim ClaimSingleInstance(TInstanceLock& lock, TPrompts& prompts,
+                                   const std::function<void()>& callRunning) {
     try {
         if (lock.TryLock())
             return TInstanceClaim::Held;
@@ -12,6 +13,9 @@ TInstanceClaim ClaimSingleInstance(TInstanceLock& lock, TPrompts& prompts) {
         prompts.Error(nullptr, QString::fromStdString(e.what()));
         return TInstanceClaim::Unusable;
     }
+    // The running window comes forward first, so that the box stands in front of it.
+    if (callRunning)
+        callRunning();
     prompts.Ask(nullptr, TPromptIcon::Error, QStringLiteral("Application already running"),
                 QStringLiteral("Instance of this application is already running."),
                 TPromptButtons::Ok);

@@ -37,11 +37,21 @@ std::vector<xcb_atom_t> WindowStates(xcb_connection_t* connection, xcb_window_t 
     return states;
 }
 
+bool IsMapped(xcb_connection_t* connection, xcb_window_t window) {
+    xcb_get_window_attributes_reply_t* reply = xcb_get_window_attributes_reply(
+        connection, xcb_get_window_attributes(connection, window), nullptr);
+    const bool mapped = reply != nullptr && reply->map_state != XCB_MAP_STATE_UNMAPPED;
+    std::free(reply);
+    return mapped;
+}
+
 } // namespace
 
-void SetSkipTaskbar(QWidget* window) {
-    // The offscreen platform answers for X11 too, without a connection.
-    if (window == nullptr || QGuiApplication::platformName() != QLatin1String("xcb"))
+void SetSkipTaskbar(QWidget* window, bool skip) {
+    // The offscreen platform answers for X11 too, without a connection. A window not yet
+    // created gets the state from showEvent, before it is mapped.
+    if (window == nullptr || QGuiApplication::platformName() != QLatin1String("xcb") ||
+        !window->testAttribute(Qt::WA_WState_Created))
         return;
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
@@ -53,9 +63,28 @@ void SetSkipTaskbar(QWidget* window) {
     if (netWmState == XCB_ATOM_NONE || skipTaskbar == XCB_ATOM_NONE)
         return;
 
-    std::vector<xcb_atom_t> states = WindowStates(connection, id, netWmState);
-    if (std::find(states.begin(), states.end(), skipTaskbar) == states.end()) {
-        states.push_back(skipTaskbar);
+    if (IsMapped(connection, id) || window->isMinimized()) {
+        // The state of a window the window manager holds (shown or iconified) is the manager's:
+        // it is asked to change it.
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = id;
+        message.type = netWmState;
+        message.data.data32[0] = skip ? 1 : 0; // _NET_WM_STATE_ADD or _REMOVE
+        message.data.data32[1] = skipTaskbar;
+        message.data.data32[3] = 1; // asked by an application
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+        xcb_send_event(connection, 0, root,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&message));
+    } else {
+        std::vector<xcb_atom_t> states = WindowStates(connection, id, netWmState);
+        const auto found = std::find(states.begin(), states.end(), skipTaskbar);
+        if (skip && found == states.end())
+            states.push_back(skipTaskbar);
+        else if (!skip && found != states.end())
+            states.erase(found);
         xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, netWmState, XCB_ATOM_ATOM, 32,
                             static_cast<std::uint32_t>(states.size()), states.data());
     }
@@ -64,6 +93,6 @@ void SetSkipTaskbar(QWidget* window) {
 
 #else
 
-void SetSkipTaskbar(QWidget*) {}
+void SetSkipTaskbar(QWidget*, bool) {}
 
 #endif

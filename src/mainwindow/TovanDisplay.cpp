@@ -10,7 +10,6 @@
 #include <QMouseEvent>
 #include <QTimer>
 #include <algorithm>
-#include <cstdlib>
 
 #include "config/TaalUnit.h"
 #include "config/TextFile.h"
@@ -80,8 +79,8 @@ void TTovanForm::BuildDisplay() {
     const TDisplay display = ComposeDisplay(Settings, texts, Database, today, TurningAllowed);
     int birthday = 0;
     for (const TDisplayLine& line : display.Lines) {
-        TLineLabel* label = AddLine(line, FontPixelSize(FontFor(line.Kind, line.When),
-                                                        logicalDpiY(), ScreenRoom().height()));
+        TLineLabel* label = AddLine(
+            line, LineHeight(FontFor(line.Kind, line.When), logicalDpiY(), ScreenRoom().height()));
         switch (line.Kind) {
         case TLineKind::Date:
             DateLine = label;
@@ -124,13 +123,13 @@ void TTovanForm::ClearLines() {
     NextTop = 0;
 }
 
-TLineLabel* TTovanForm::AddLine(const TDisplayLine& line, int fontHeight) {
+TLineLabel* TTovanForm::AddLine(const TDisplayLine& line, int lineHeight) {
     auto* label = new TLineLabel(line, Lines);
     label->installEventFilter(this);
     label->move(0, NextTop);
     label->setMaximumSize(ScreenRoom());
     label->adjustSize();
-    NextTop += std::abs(fontHeight) + 2;
+    NextTop += lineHeight;
     return label;
 }
 
@@ -170,14 +169,15 @@ void TTovanForm::FitToLines() {
     if (bounds.isEmpty()) {
         const int dpi = logicalDpiY();
         const QFontMetrics metrics(ToQFont(Settings.DateFont, dpi, lines.height()));
-        const int lineHeight = FontPixelSize(Settings.DateFont, dpi, lines.height()) + 2;
+        const int lineHeight = LineHeight(Settings.DateFont, dpi, lines.height());
         int width = std::max(10 * metrics.averageCharWidth(), lineHeight);
         if (menuBar()->isVisibleTo(this))
             width = std::max(width, menuBar()->sizeHint().width());
         Lines->setFixedSize(QSize(width, std::max(lineHeight, metrics.height())).boundedTo(lines));
-        return;
+    } else {
+        Lines->setFixedSize(QSize(bounds.right() + 1, bounds.bottom() + 1).boundedTo(lines));
     }
-    Lines->setFixedSize(QSize(bounds.right() + 1, bounds.bottom() + 1).boundedTo(lines));
+    KeepOnScreen();
 }
 
 void TTovanForm::SetMenuVisible(QMenu* menu, bool visible) {
@@ -225,6 +225,7 @@ void TTovanForm::ApplyWindowStyle() {
     if (!DisplayHidden)
         FitToLines();
     TrayIcon->SetActive(Settings.SystemTray);
+    TrayChanged();
 }
 
 void TTovanForm::ToggleView() {
@@ -292,7 +293,7 @@ void TTovanForm::MenuChangeClick() {
     int day = 0, month = 0, year = 0;
     if (Database.GetBirthday(index, name, day, month, year)) {
         TAddBirthdayForm form(*Platform.Prompts, name, day, month, year, this);
-        ShowModal(form);
+        RunDialog(form);
         if (form.Accepted())
             Database.ChangeBirthday(index, form.ResultName(), form.ResultDay(), form.ResultMonth(),
                                     form.ResultYear());
@@ -313,7 +314,7 @@ void TTovanForm::MenuAftellenEditClick() {
         form.SetCounter(counter.Day, counter.Month, counter.Year, counter.Title, counter.Turn);
         form.SetDatabase(Database);
         // Reaches tovan.ini at the next save of the settings.
-        if (ShowModal(form) == QDialog::Accepted)
+        if (RunDialog(form) == QDialog::Accepted)
             form.GetCounter(counter.Day, counter.Month, counter.Year, counter.Title, counter.Turn);
     }
     BuildDisplay();

@@ -35,9 +35,11 @@ QAction* TTovanForm::AddSeparator(QMenu* menu, const char* name) {
 void TTovanForm::CreateMenus() {
     QMenuBar* MainMenu1 = menuBar();
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    // Opening a menu stops the close-down, as opening the right-click menu does.
     const auto topMenu = [&](const char* name, const QString& caption) {
         QMenu* menu = MainMenu1->addMenu(caption);
         menu->setObjectName(QString::fromLatin1(name));
+        connect(menu, &QMenu::aboutToShow, this, &TTovanForm::StopCloseDown);
         return menu;
     };
     // Shortcuts of the main menu work also while its menus are hidden (window styles 1 and 2):
@@ -54,6 +56,7 @@ void TTovanForm::CreateMenus() {
     AddItem(File1, "Exit1", QStringLiteral("E&xit"), &TTovanForm::ExitClick);
 
     Options1 = topMenu("Options1", QStringLiteral("&Options"));
+    connect(Options1, &QMenu::aboutToShow, this, &TTovanForm::TrayChanged);
     withKey(AddItem(Options1, "Color2", QStringLiteral("&Font settings"), &TTovanForm::FontsClick),
             Qt::Key_F10);
     withKey(AddItem(Options1, "View2", QStringLiteral("&View settings"), &TTovanForm::View2Click),
@@ -63,9 +66,9 @@ void TTovanForm::CreateMenus() {
     withKey(AddItem(Options1, "EditBirthdays1", QStringLiteral("&Edit Birthdays"),
                     &TTovanForm::EditBirthdays1Click),
             Qt::Key_F12);
-    withKey(AddItem(Options1, "Gototraybar1", QStringLiteral("Go to &traybar"),
-                    &TTovanForm::Tray1Click),
-            QKeySequence(Qt::CTRL | Qt::Key_T));
+    Gototraybar1 = AddItem(Options1, "Gototraybar1", QStringLiteral("Go to &traybar"),
+                           &TTovanForm::Tray1Click);
+    withKey(Gototraybar1, QKeySequence(Qt::CTRL | Qt::Key_T));
 
     Help1 = topMenu("Help1", QStringLiteral("&Help"));
     withKey(AddItem(Help1, "Helptextfile1", QStringLiteral("Tovan Help"),
@@ -99,8 +102,8 @@ void TTovanForm::CreateMenus() {
     AddSeparator(PopupMenu2, "N2");
     AddItem(PopupMenu2, "SwitchStyle1", QStringLiteral("Toggle view (Ctrl+Tab)"),
             &TTovanForm::SwitchStyle1Click);
-    AddItem(PopupMenu2, "Gototray1", QStringLiteral("Go to tray (Ctrl+T)"),
-            &TTovanForm::Tray1Click);
+    Gototray1 = AddItem(PopupMenu2, "Gototray1", QStringLiteral("Go to tray (Ctrl+T)"),
+                        &TTovanForm::Tray1Click);
     AddSeparator(PopupMenu2, "N1");
     AddItem(PopupMenu2, "Exit", QStringLiteral("Quit"), &TTovanForm::ExitClick);
 
@@ -138,12 +141,12 @@ void TTovanForm::CloseTovan1Click() {
 
 void TTovanForm::About1Click() {
     TAboutBox box(Platform.Launcher, Platform.Prompts, this);
-    ShowModal(box);
+    RunDialog(box);
 }
 
 void TTovanForm::Helptextfile1Click() {
     THelpForm help(Platform.Launcher, Platform.Prompts, this);
-    ShowModal(help);
+    RunDialog(help);
 }
 
 void TTovanForm::FontsClick() {
@@ -151,7 +154,7 @@ void TTovanForm::FontsClick() {
     dialog.SetFonts(Settings.DateFont, Settings.MoonFont, Settings.CountFont, Settings.WasFont,
                     Settings.IsFont, Settings.WillFont);
     dialog.SetBackground(Settings.Background);
-    if (ShowModal(dialog) == QDialog::Accepted) {
+    if (RunDialog(dialog) == QDialog::Accepted) {
         dialog.GetFonts(Settings.DateFont, Settings.MoonFont, Settings.CountFont, Settings.WasFont,
                         Settings.IsFont, Settings.WillFont, Settings.CustomColor);
         Settings.Background = dialog.GetBackground();
@@ -175,7 +178,7 @@ void TTovanForm::View2Click() {
         dialog.ShowModal = ShowModal;
         dialog.LoadFromSettings(Settings);
         dialog.SetDatabase(Database);
-        if (ShowModal(dialog) == QDialog::Accepted)
+        if (RunDialog(dialog) == QDialog::Accepted)
             fault = dialog.SaveToSettings(Settings);
     }
     // A field that is not a number leaves the settings stored so far in memory only: no
@@ -193,7 +196,7 @@ void TTovanForm::View2Click() {
 
 void TTovanForm::EditBirthdays1Click() {
     TEditBirthdays2 dialog(Database, *Platform.Prompts, *Platform.Files, Today(), this);
-    if (ShowModal(dialog) == QDialog::Accepted) {
+    if (RunDialog(dialog) == QDialog::Accepted) {
         dialog.CommitTo(Database);
         try {
             Database.SaveToFile();
@@ -206,5 +209,5 @@ void TTovanForm::EditBirthdays1Click() {
 
 void TTovanForm::Search2Click() {
     TSearchForm search(Database, this);
-    ShowModal(search);
+    RunDialog(search);
 }

@@ -33,6 +33,8 @@ void TTovanForm::UpdateMinuutTimerTimer() {
     // Once a day, whichever of the two builds saw the day change.
     if (now.date() != NoticesChecked)
         CheckNotices();
+    // A panel started, ended or restarted meanwhile.
+    TrayChanged();
 }
 
 void TTovanForm::CloseDownTimerTimer() {
@@ -54,6 +56,11 @@ void TTovanForm::StopCloseDown() {
     CloseDownTimer->stop();
 }
 
+int TTovanForm::RunDialog(QDialog& dialog) {
+    StopCloseDown();
+    return ShowModal(dialog);
+}
+
 void TTovanForm::FormClick() {
     StopCloseDown();
 }
@@ -64,6 +71,7 @@ void TTovanForm::PopupMenu1Popup() {
 
 void TTovanForm::PopupMenu2Popup() {
     StopCloseDown();
+    TrayChanged();
 }
 
 void TTovanForm::MainMenu1Change() {

@@ -47,8 +47,10 @@ void TTovanForm::Tray1Click() {
 }
 
 void TTovanForm::OnAppMinimize() {
-    if (!isMinimized() || !Platform.Tray->Available())
-        return; // restored meanwhile, or an ordinary minimised window
+    if (!isMinimized() || !Platform.Tray->Available()) {
+        TrayChanged(); // an ordinary minimised window stays in the taskbar
+        return;        // (or it was restored meanwhile)
+    }
     setWindowState(windowState() & ~Qt::WindowMinimized);
     hide();
     RemovefromTraybar1->setEnabled(false);
@@ -67,6 +69,9 @@ void TTovanForm::Viewbirthdays1Click() {
     Place(Settings.Left, Top());
     if (isHidden())
         show();
+    // Minimised where no tray took it: back as it was, also from a notification.
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
     RemovefromTraybar1->setEnabled(true);
     ApplyWindowStyle();
     raise();
@@ -76,4 +81,5 @@ void TTovanForm::Viewbirthdays1Click() {
 void TTovanForm::RemovefromTraybar1Click() {
     TrayIcon->SetActive(false);
     Settings.SystemTray = false;
+    TrayChanged();
 }

@@ -5,11 +5,14 @@
 #include <QIcon>
 #include <QSessionManager>
 #include <QSocketNotifier>
+#include <QtGlobal>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <optional>
 #include <string>
 #include <sys/socket.h>
@@ -30,6 +33,7 @@
 #include "platform/Notifier.h"
 #include "platform/Platform.h"
 #include "platform/Prompts.h"
+#include "platform/ShowRequests.h"
 #include "platform/SoundPlayer.h"
 #include "platform/StartupEntries.h"
 #include "platform/TrayShell.h"
@@ -65,6 +69,37 @@ void WatchEndSignals(QObject* owner) {
     action.sa_flags = SA_RESTART;
     ::sigaction(SIGTERM, &action, nullptr);
     ::sigaction(SIGINT, &action, nullptr);
+}
+
+// The toolkit's messages while it starts are held back: when it finds no display it ends with
+// a fatal message that tells the user to reinstall, and the window says what is wrong instead.
+QtMessageHandler ToolkitMessages = nullptr;
+struct THeldMessage {
+    QtMsgType Type;
+    std::string Category;
+    QString Text;
+};
+std::vector<THeldMessage> HeldMessages;
+
+void HoldStartMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtFatalMsg) {
+        std::cerr << NoDisplayMessage() << std::flush;
+        std::_Exit(1);
+    }
+    HeldMessages.push_back({type, context.category != nullptr ? context.category : "", text});
+}
+
+// The held messages, as the toolkit would have written them; later ones go there directly.
+void ReleaseStartMessages() {
+    qInstallMessageHandler(ToolkitMessages);
+    for (const THeldMessage& held : HeldMessages) {
+        const QMessageLogContext context(nullptr, 0, nullptr, held.Category.c_str());
+        if (ToolkitMessages != nullptr)
+            ToolkitMessages(held.Type, context, held.Text);
+        else
+            std::cerr << held.Text.toStdString() << std::endl;
+    }
+    HeldMessages.clear();
 }
 
 // The data folder, created when missing; empty with `error` set when it cannot be used.
@@ -116,7 +151,9 @@ int main(int argc, char** argv) {
     }
     int argCount = static_cast<int>(args.size());
     args.push_back(nullptr);
+    ToolkitMessages = qInstallMessageHandler(HoldStartMessage);
     QApplication app(argCount, args.data());
+    ReleaseStartMessages();
     // The application's title. Set as the name, not the display name: Qt would append a display
     // name to every window caption ("Tovan — Tovan for Windows"), and the caption is "Tovan".
     QApplication::setApplicationName(QStringLiteral("Tovan for Windows"));
@@ -143,8 +180,11 @@ int main(int argc, char** argv) {
     }
 
     // `tovan --import` takes the same lock while it changes the database.
-    TInstanceLock instanceLock(InstanceLockPath());
-    switch (ClaimSingleInstance(instanceLock, prompts)) {
+    const std::string lockPath = InstanceLockPath();
+    const QString showRequestPath = QString::fromStdString(ShowRequestPath(lockPath));
+    TInstanceLock instanceLock(lockPath);
+    switch (ClaimSingleInstance(instanceLock, prompts,
+                                [&showRequestPath] { TShowRequests::Ask(showRequestPath); })) {
     case TInstanceClaim::Held:
         break;
     case TInstanceClaim::AlreadyRunning:
@@ -177,6 +217,15 @@ int main(int argc, char** argv) {
         return 0;
     if (!form.StartsHidden())
         form.show();
+    // Once started, a second start brings the window forward, wherever it is.
+    TShowRequests showRequests;
+    QString listenError;
+    if (showRequests.Listen(showRequestPath, listenError))
+        QObject::connect(&showRequests, &TShowRequests::ShowRequested, &form,
+                         &TTovanForm::Viewbirthdays1Click);
+    else
+        std::cerr << "tovan: a second start cannot reach this window: " << listenError.toStdString()
+                  << std::endl;
     const int status = QApplication::exec();
     OnEndSignal = nullptr;
     return status;

@@ -63,7 +63,8 @@ TTovanForm::TTovanForm(const TPlatform& platform, QString programDir, QString ex
           const QScreen* shown = screen();
           return shown ? shown->availableGeometry() : QRect();
       }),
-      Platform(platform), Teksten(std::make_unique<TTeksten>()), ExeName(std::move(exeName)),
+      SkipTaskbar([this](bool skip) { SetSkipTaskbar(this, skip); }), Platform(platform),
+      Teksten(std::make_unique<TTeksten>()), ExeName(std::move(exeName)),
       ProgramDir(std::move(programDir)) {
     setObjectName(QStringLiteral("TovanForm"));
     setWindowTitle(QStringLiteral("Tovan"));
@@ -120,20 +121,36 @@ void TTovanForm::ShowFileError(const TFileError& error) {
     Platform.Prompts->Error(this, Q(error.what()));
 }
 
+QPoint TTovanForm::ShiftOntoScreen() const {
+    const QRect area = ScreenArea();
+    if (area.isEmpty())
+        return {};
+    const QRect frame = frameGeometry();
+    return KeepInside(frame, area) - frame.topLeft();
+}
+
 // A position off the screen would bring the window back where nobody can reach it; a window
 // larger than the screen is stored at the screen's corner. The off-screen left of a hidden
 // start stays: the settings store turns it into its default.
 void TTovanForm::StorePosition() {
     Settings.Left = Left();
     Settings.Top = Top();
-    const QRect area = ScreenArea();
-    if (area.isEmpty())
-        return;
-    const QRect frame = frameGeometry();
-    const QPoint corner = KeepInside(frame, area);
+    const QPoint shift = ShiftOntoScreen();
     if (Settings.Left != kOffScreenLeft)
-        Settings.Left += corner.x() - frame.x();
-    Settings.Top += corner.y() - frame.y();
+        Settings.Left += shift.x();
+    Settings.Top += shift.y();
+}
+
+// A position stored on a monitor that is gone, or a window that grew past the screen's edge
+// (a large font), is pulled back within reach. A hidden start stays off screen.
+void TTovanForm::KeepOnScreen() {
+    if (Left() == kOffScreenLeft)
+        return;
+    // The window takes the size of its new lines now, not when the layout gets to it.
+    layout()->activate();
+    const QPoint shift = ShiftOntoScreen();
+    if (!shift.isNull())
+        Place(Left() + shift.x(), Top() + shift.y());
 }
 
 void TTovanForm::SavePositionAndSettings() {
@@ -251,6 +268,13 @@ void TTovanForm::StartUp() {
     StartCloseDown();
     ApplyWindowStyle();
     CheckNotices();
+}
+
+void TTovanForm::TrayChanged() {
+    const bool available = Platform.Tray->Available();
+    Gototraybar1->setEnabled(available);
+    Gototray1->setEnabled(available);
+    SkipTaskbar(available && TrayIcon->Active());
 }
 
 void TTovanForm::LoadStartSettings(const TDate& today) {
@@ -474,6 +498,6 @@ void TTovanForm::FormClose() {
 
 void TTovanForm::showEvent(QShowEvent* event) {
     // Before the window is mapped, so that no taskbar shows it even for a moment.
-    SetSkipTaskbar(this);
+    TrayChanged();
     QMainWindow::showEvent(event);
 }

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QMainWindow>
+#include <QPoint>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -48,6 +49,8 @@ public:
     // The available area of the screen the window stands on, which a stored position keeps
     // to; tests replace it.
     std::function<QRect()> ScreenArea;
+    // Keeps the window out of the taskbar (true) or lets the taskbar list it; tests replace it.
+    std::function<void(bool skip)> SkipTaskbar;
 
     // The start-up sequence: settings (converted from the earlier format), first-run
     // questions, texts, placement, the database (converted or kept), the first build, the
@@ -115,6 +118,10 @@ public:
     void PopupMenu1Popup();
     void PopupMenu2Popup();
     void MainMenu1Change();
+    // The tray came or went, or the icon was shown or removed: "Go to tray" and "Go to
+    // traybar" are offered only with a tray, and the window keeps out of the taskbar only
+    // while its icon is really shown there, so that a minimised window is always reachable.
+    void TrayChanged();
 
     // Desktop notifications of today's and coming birthdays, each person's once a day; run at
     // start-up and when the day changes.
@@ -154,8 +161,12 @@ private:
     void StartUp();
     // Makes the data folder the current directory again (a dialog may have left it).
     void EnterProgramDir();
+    // How far the window must move to lie within the screen's available area.
+    QPoint ShiftOntoScreen() const;
     // Stores the window's position in the settings, kept on its screen.
     void StorePosition();
+    // Moves the window within the screen's available area; run whenever its size changes.
+    void KeepOnScreen();
     // Stores the window's position in the settings and writes them; a failure is shown.
     void SavePositionAndSettings();
     void LoadStartSettings(const TDate& today);
@@ -168,6 +179,9 @@ private:
     void NoticeSent(const std::vector<std::string>& keys, const QDate& date, bool sent);
     std::string NoticeLogFile() const;
     void StopCloseDown();
+    // Every dialog of the window opens here: it stops the close-down, as a key or a click does,
+    // so that the program never ends under an open dialog.
+    int RunDialog(QDialog& dialog);
 
     void CreateTimers();
     void CreateMenus();
@@ -178,7 +192,8 @@ private:
 
     // The chosen language, or `builtIn` with the built-in texts when the texts file fails.
     const TTeksten& LoadLanguage();
-    TLineLabel* AddLine(const TDisplayLine& line, int fontHeight);
+    // A hidden line at NextTop; the next one stands `lineHeight` pixels lower.
+    TLineLabel* AddLine(const TDisplayLine& line, int lineHeight);
     const TFontSettings& FontFor(TLineKind kind, int when) const;
     void SetLineFont(TLineLabel* line, const TFontSettings& font);
     void FitToLines();
@@ -251,4 +266,7 @@ private:
     QMenu* PopupMenu1 = nullptr;
     QAction* Stopturning = nullptr;
     QAction* RemovefromTraybar1 = nullptr;
+    // The two commands that lead into the tray.
+    QAction* Gototraybar1 = nullptr;
+    QAction* Gototray1 = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "platform/DisplayPlatform.h"
 
+#include "config/TextFile.h"
+
 namespace {
 
 bool IsSet(const TGetEnv& env, const char* name) {
@@ -16,4 +18,18 @@ std::optional<std::string> ChooseQtPlatform(const TGetEnv& env) {
     if (wayland && IsSet(env, "DISPLAY"))
         return "xcb";
     return std::nullopt;
+}
+
+std::string NoDisplayMessage(const TGetEnv& env) {
+    std::string named;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        if (!IsSet(env, name))
+            continue;
+        named += (named.empty() ? "" : " ") + std::string(name) + "=" +
+                 ControlCharactersVisible(*env(name));
+    }
+    if (named.empty())
+        named = "DISPLAY and WAYLAND_DISPLAY are not set";
+    return "tovan: no graphical display was found (" + named +
+           ")\ntovan: 'tovan --print' prints today's lines without a display\n";
 }

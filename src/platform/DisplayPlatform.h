@@ -10,3 +10,8 @@
 // it place itself where it was and keep out of the taskbar. A QT_QPA_PLATFORM the user set
 // always wins.
 std::optional<std::string> ChooseQtPlatform(const TGetEnv& env = ProcessEnv);
+
+// What the window says when the toolkit finds no display to start on: the display variables
+// that are set (control characters made visible), or that none is, and where to turn instead.
+// Two lines, each ending in a line break.
+std::string NoDisplayMessage(const TGetEnv& env = ProcessEnv);

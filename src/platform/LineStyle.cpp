@@ -6,7 +6,6 @@
 #include <QWidget>
 #include <algorithm>
 #include <climits>
-#include <cmath>
 
 #include "platform/ColorConvert.h"
 
@@ -22,11 +21,10 @@ QFont Face(const TFontSettings& settings) {
 } // namespace
 
 int FontPixelSize(const TFontSettings& settings, int dpi, int maxHeight) {
-    // Any size is allowed, so the height is taken in 64 bits (|INT_MIN| points at 96 dpi).
-    const long long pixels = std::llround(std::fabs(double(settings.Size) * dpi / 72.0));
+    const int pixels = settings.PixelHeight(dpi);
     if (pixels <= 0)
         return 0;
-    int size = static_cast<int>(std::min<long long>(pixels, std::max(maxHeight, 1)));
+    int size = std::min(pixels, std::max(maxHeight, 1));
     if (maxHeight == INT_MAX)
         return size;
     // A line of the font is a little taller than its pixel size: shrink until it fits.
@@ -39,6 +37,10 @@ int FontPixelSize(const TFontSettings& settings, int dpi, int maxHeight) {
         size =
             std::max(1, std::min(size - 1, int(static_cast<long long>(size) * maxHeight / height)));
     }
+}
+
+int LineHeight(const TFontSettings& settings, int dpi, int maxHeight) {
+    return std::min(FontPixelSize(settings, dpi, maxHeight), INT_MAX - 2) + 2;
 }
 
 QFont ToQFont(const TFontSettings& settings, int dpi, int maxHeight) {

@@ -16,6 +16,11 @@ class QWidget;
 // may be anything; a screen can show no line taller than itself.
 int FontPixelSize(const TFontSettings& font, int dpi, int maxHeight = INT_MAX);
 
+// The room one line of the font takes in the window's column, from its top to the next line's:
+// FontPixelSize and 2 pixels, never more than an int holds. The one place the line layout
+// takes a font's height from.
+int LineHeight(const TFontSettings& font, int dpi, int maxHeight = INT_MAX);
+
 // The toolkit font of a settings font at `dpi` dots per inch: the face, FontPixelSize, bold,
 // italic.
 QFont ToQFont(const TFontSettings& font, int dpi, int maxHeight = INT_MAX);

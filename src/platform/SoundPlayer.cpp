@@ -21,9 +21,18 @@ void TMediaSoundPlayer::Play(const QString& fileName) {
         FPlayer = new QMediaPlayer(this);
         FOutput = new QAudioOutput(this);
         FPlayer->setAudioOutput(FOutput);
+        // GStreamer may report one failure more than once: the first report stands for all.
         connect(FPlayer, &QMediaPlayer::errorOccurred, this,
-                [this](QMediaPlayer::Error, const QString& reason) { Q_EMIT Failed(reason); });
+                [this](QMediaPlayer::Error, const QString& reason) {
+                    if (FFailed)
+                        return;
+                    FFailed = true;
+                    Q_EMIT Failed(reason);
+                });
     }
+    FFailed = false;
+    // The same file again is a new try: the player ignores a source it already has.
+    FPlayer->setSource(QUrl());
     FPlayer->setSource(QUrl::fromLocalFile(QFileInfo(fileName).absoluteFilePath()));
     FPlayer->play();
 }

@@ -10,7 +10,7 @@ public:
     using QObject::QObject;
     ~TSoundPlayer() override = default;
     // Starts playing; returns at once. A file that cannot be opened or played is reported
-    // through Failed, never by blocking.
+    // through Failed, once for each Play, never by blocking.
     virtual void Play(const QString& fileName) = 0;
     // Stops and closes the file.
     virtual void Stop() = 0;
@@ -32,4 +32,5 @@ public:
 private:
     QMediaPlayer* FPlayer = nullptr;
     QAudioOutput* FOutput = nullptr;
+    bool FFailed = false; // the current sound's failure was reported
 };

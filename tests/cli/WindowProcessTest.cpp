@@ -10,6 +10,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "RunTovan.h"
 #include "TempDir.h"
 #include "TestData.h"
 
@@ -82,6 +83,35 @@ TEST(WindowProcessTest, AFileSizeLimitMakesTheSaveFailInsteadOfKillingTheWindow)
                                 ? "ended by signal " + std::to_string(WTERMSIG(status))
                                 : "exited with " + std::to_string(WEXITSTATUS(status)));
     EXPECT_EQ(home.Read("tovan.ini"), oldIni);
+}
+
+// Without a display the window says so and points to --print, instead of Qt aborting (status
+// 134) with "Reinstalling the application may fix this problem". Nothing is written.
+TEST(WindowProcessTest, WithoutADisplayItSaysSoAndEndsWithStatusOne) {
+    const std::string tail = "tovan: 'tovan --print' prints today's lines without a display\n";
+    const struct {
+        const char* Label;
+        std::string Env;
+        std::string Says;
+    } cases[] = {
+        {"none named", "",
+         "tovan: no graphical display was found (DISPLAY and WAYLAND_DISPLAY are not set)\n"},
+        // No X server listens at display 4242, nor a Wayland compositor at that name.
+        {"one that is not there", "DISPLAY=:4242 WAYLAND_DISPLAY=tovan-test-none",
+         "tovan: no graphical display was found (DISPLAY=:4242 WAYLAND_DISPLAY=tovan-test-none)\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Label);
+        TTempDir home;
+        TTempDir runtime;
+        const TRun run = RunTovan(home.Path() + "/data", "",
+                                  "-u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "
+                                  "-u XDG_SESSION_TYPE XDG_RUNTIME_DIR='" +
+                                      runtime.Path() + "' " + c.Env);
+        EXPECT_EQ(run.Status, 1);
+        EXPECT_EQ(run.Err, c.Says + tail);
+        EXPECT_FALSE(fs::exists(home.File("data"))) << "no data folder made";
+    }
 }
 
 } // namespace

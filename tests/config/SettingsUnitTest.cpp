@@ -1,5 +1,6 @@
 #include "config/SettingsUnit.h"
 
+#include <climits>
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -553,8 +554,23 @@ TEST(FontSettingsTest, PixelHeightIsRoundedPointsAtTheScreenDensity) {
         int Dpi;
         int Pixels;
     } const cases[] = {
-        {10, 96, 13}, {12, 96, 16},  {8, 96, 11}, {11, 96, 15},
-        {10, 72, 10}, {10, 120, 17}, {3, 12, 1},  {0, 96, 0},
+        {10, 96, 13},
+        {12, 96, 16},
+        {8, 96, 11},
+        {11, 96, 15},
+        {10, 72, 10},
+        {10, 120, 17},
+        {3, 12, 1},
+        {0, 96, 0},
+        // A negative size counts as its magnitude; any size gives a height an int holds
+        // (1610612736 points at 96 dpi are 2^31 pixels).
+        {-10, 96, 13},
+        {1610612735, 96, 2147483647},
+        {1610612736, 96, INT_MAX},
+        {-1610612736, 96, INT_MAX},
+        {INT_MAX, 96, INT_MAX},
+        {INT_MIN, 96, INT_MAX},
+        {INT_MIN, 1, 29826162},
     };
     for (const TCase& c : cases) {
         TFontSettings font;

@@ -6,6 +6,7 @@
 #include "platform/ColorConvert.h"
 #include "support/FakePlatform.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QLabel>
@@ -279,6 +280,58 @@ TEST_F(ChangeColorTest, BackgroundDisablesTheFontControlsUntilAKindIsChosen) {
     QTest::mouseClick(Line("VbToday"), Qt::LeftButton);
     EXPECT_EQ(Target()->currentText(), "Birthdays");
     EXPECT_EQ(fontControlsEnabled(), on);
+}
+
+// Style and size change only when the user picks an item. A list without a current row that
+// gets the focus (by Tab, or passed on when a click on the preview disables the focused field)
+// makes its first row current: that is no pick.
+TEST_F(ChangeColorTest, FocusReachingAListPicksNothing) {
+    const auto fontsAsOpened = [this] {
+        const TSix six = Result();
+        const TFontSettings opened[6] = {Date, Counter, Moon, Was, Is, Will};
+        for (int kind = 0; kind < 6; ++kind) {
+            SCOPED_TRACE(kind);
+            EXPECT_EQ(six.Fonts[kind].Bold, opened[kind].Bold);
+            EXPECT_EQ(six.Fonts[kind].Italic, opened[kind].Italic);
+            EXPECT_EQ(six.Fonts[kind].Size, opened[kind].Size);
+        }
+    };
+    Open();
+    QApplication::setActiveWindow(Form.get());
+    Target()->setFocus();
+    for (int tab = 0; tab < 4; ++tab) // StyleName, StyleBox, SizeName, SizeBox
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), SizeBox());
+    EXPECT_EQ(StyleName()->text(), "");
+    EXPECT_EQ(SizeName()->text(), "");
+    fontsAsOpened();
+    QTest::keyClick(Find<QPushButton>("OkBut"), Qt::Key_Return);
+    EXPECT_EQ(Form->result(), QDialog::Accepted);
+    fontsAsOpened();
+
+    Open();
+    QApplication::setActiveWindow(Form.get());
+    StyleName()->setFocus();
+    QWidget* panel = Find<QWidget>("Example");
+    QTest::mouseClick(panel, Qt::LeftButton, {},
+                      panel->contentsRect().bottomLeft() + QPoint(8, -3));
+    ASSERT_EQ(Target()->currentText(), "Background");
+    EXPECT_EQ(StyleName()->text(), "");
+    EXPECT_EQ(SizeName()->text(), "");
+    ChooseTarget("All");
+    fontsAsOpened();
+
+    // Keys that move in a list pick, as a click does.
+    Open();
+    QApplication::setActiveWindow(Form.get());
+    StyleBox()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(StyleBox(), Qt::Key_Down);
+    EXPECT_EQ(StyleName()->text(), "Bold");
+    EXPECT_TRUE(Result().Fonts[2].Bold) << "Moon, as every line";
+    SizeBox()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(SizeBox(), Qt::Key_Space);
+    EXPECT_EQ(SizeName()->text(), "8");
+    EXPECT_EQ(Result().Fonts[4].Size, 8);
 }
 
 TEST_F(ChangeColorTest, AllChangesTheSixLinesAndBackgroundThePanel) {

@@ -363,9 +363,33 @@ TEST_F(ChooseDateTest, TitleTakesNoControlCharacters) {
     EXPECT_EQ(title->text(), "Pa x y rty");
     EXPECT_EQ(title->cursorPosition(), 7);
     EXPECT_EQ(Counter().Title, "Pa x y rty");
-    // A title has a length limit, as a name has.
+}
+
+// A title never loses a character without a word: the field says how long a title may be, a
+// picked birthday's title fits whole, and a longer title from the settings file is kept.
+TEST_F(ChooseDateTest, TitlesAreKeptWholeAndTheLimitIsShownWhereTheUserTypes) {
+    Open();
+    QLineEdit* title = Edit("TitleEdit");
+    const QLabel* limit = Find<QLabel>("TitleLimit");
+    EXPECT_TRUE(limit->isVisible());
+    EXPECT_EQ(limit->text(), QStringLiteral("At most %1 characters").arg(kMaxTitleLength));
+    // A paste beyond the limit stops at it, beside the text that says so.
     title->setText(QString(3000, QLatin1Char('a')));
     EXPECT_EQ(Counter().Title, std::string(kMaxTitleLength, 'a'));
+
+    const std::string longestName(TTovanDatabase::MaxNameLength, 'n');
+    Database.AddBirthday(longestName, 3, 4, 1980);
+    Open();
+    PickRow(0);
+    EXPECT_EQ(Counter().Title, longestName + "`s birthday");
+
+    const std::string stored = std::string(kMaxTitleLength + 30, 'b') + "end";
+    Open();
+    Form->SetCounter(10, 2, 2030, stored, false);
+    EXPECT_EQ(Counter().Title, stored);
+    QTest::keyClick(Edit("TitleEdit"), Qt::Key_End);
+    QTest::keyClick(Edit("TitleEdit"), Qt::Key_X);
+    EXPECT_EQ(Counter().Title, stored) << "no character beyond what it holds";
 }
 
 TEST_F(ChooseDateTest, OkAndCancelCloseWithTheirResults) {

@@ -35,6 +35,37 @@ TEST(LineStyle, FontTakesFacePixelHeightAndStyle) {
     }
 }
 
+// One line takes its font's pixel size and 2 pixels, whatever the stored size: the layout adds
+// them up line by line.
+TEST(LineStyle, LineHeightIsThePixelSizeAndTwoWithinWhatAnIntHolds) {
+    const struct {
+        const char* Label;
+        int Size;
+        int MaxHeight;
+        int Height;
+    } cases[] = {
+        {"10 points", 10, INT_MAX, 15},
+        {"negative size", -10, INT_MAX, 15},
+        {"size 0", 0, INT_MAX, 2},
+        {"2^31 pixels", 1610612736, INT_MAX, INT_MAX},
+        {"INT_MIN points", INT_MIN, INT_MAX, INT_MAX},
+        {"INT_MAX points", INT_MAX, INT_MAX, INT_MAX},
+        {"INT_MIN points on a screen", INT_MIN, 800, 802},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Label);
+        const int height = LineHeight(TFontSettings{.Size = c.Size}, 96, c.MaxHeight);
+        if (c.MaxHeight == INT_MAX) {
+            EXPECT_EQ(height, c.Height);
+        } else {
+            // The font is made smaller until one line of it fits the screen: some leading
+            // comes on top of its pixel size.
+            EXPECT_LE(height, c.Height);
+            EXPECT_GT(height, c.Height * 3 / 4);
+        }
+    }
+}
+
 TEST(LineStyle, NoColourGivesTheDefaultTextColourBack) {
     QLabel line;
     const QColor standard = QApplication::palette(&line).color(QPalette::WindowText);

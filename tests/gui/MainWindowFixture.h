@@ -12,6 +12,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -76,7 +77,8 @@ protected:
         if (!ownEnd)
             Form->Quit = [this] { ++Quits; };
         // A desktop of its own, so that no stored position depends on the test platform's screen.
-        Form->ScreenArea = [] { return QRect(0, 0, 1920, 1080); };
+        Form->ScreenArea = [this] { return Screen; };
+        Form->SkipTaskbar = [this](bool skip) { SkipsTaskbar = skip; };
         Form->FormCreate();
         return *Form;
     }
@@ -118,4 +120,6 @@ protected:
     QStringList Dialogs;                           // class names of the dialogs shown, in order
     QList<qsizetype> PromptsBeforeDialog;          // message boxes asked before each dialog
     int Quits = 0;
+    std::optional<bool> SkipsTaskbar; // what the window last asked of the taskbar
+    QRect Screen{0, 0, 1920, 1080};   // the available area of the window's screen
 };

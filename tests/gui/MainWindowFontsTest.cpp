@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QLayout>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
@@ -118,7 +119,8 @@ TEST_F(MainWindowFontsTest, CancelStoresNothingButRebuilds) {
 // Any size above 0 is taken and kept, but a line is never taller than the screen, and neither
 // the lines nor the window grow past it; the lines of other sizes keep theirs.
 TEST_F(MainWindowFontsTest, HugeSizesStayWithinTheScreen) {
-    for (const char* size : {"100000", "2147483647"}) {
+    // 1610612736 points at 96 dpi are 2^31 pixels, one more than an int holds.
+    for (const char* size : {"100000", "2147483647", "1610612736", "-2147483648"}) {
         SCOPED_TRACE(size);
         PrepareSecondStart(
             IniText(std::string("[sizes]\r\ndate size=") + size + "\r\nis size=" + size + "\r\n"),
@@ -147,6 +149,29 @@ TEST_F(MainWindowFontsTest, HugeSizesStayWithinTheScreen) {
         EXPECT_NE(Home.Read("tovan.ini").find(std::string("date size=") + size + "\r\n"),
                   std::string::npos)
             << "stored as it was";
+    }
+}
+
+// A huge size, then back to a small one: the window is on the screen after each.
+TEST_F(MainWindowFontsTest, AWindowThatAFontMadeLargeStaysOnTheScreen) {
+    Screen = QRect(0, 0, 1280, 800);
+    PrepareSecondStart(IniText("[window position]\r\nleft=900\r\ntop=600\r\n"),
+                       TvdText("12;12;Anna;1980\r\n"));
+    Start();
+    for (const char* size : {"500", "10"}) {
+        SCOPED_TRACE(size);
+        Form->ShowModal = [size](QDialog& dialog) {
+            auto* target = dialog.findChild<QComboBox*>(QStringLiteral("ComboBox"));
+            EXPECT_EQ(target->currentText(), "All");
+            dialog.findChild<QLineEdit*>(QStringLiteral("SizeName"))->setText(size);
+            return int(QDialog::Accepted);
+        };
+        Form->findChild<QAction*>(QStringLiteral("Color2"))->trigger();
+        EXPECT_EQ(Form->CurrentSettings().DateFont.Size, std::stoi(size));
+        Form->layout()->activate(); // the size the window takes when the event loop runs
+        EXPECT_TRUE(Screen.contains(Form->frameGeometry()))
+            << Form->frameGeometry().x() << "," << Form->frameGeometry().y() << " "
+            << Form->frameGeometry().width() << "x" << Form->frameGeometry().height();
     }
 }
 

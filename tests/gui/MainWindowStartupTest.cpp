@@ -2,6 +2,7 @@
 // database kept when it cannot be read, the sound, and what closing writes.
 #include <QAction>
 #include <QDir>
+#include <QLayout>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -422,6 +423,49 @@ TEST_F(MainWindowTest, ClosingStoresAPositionOnTheScreen) {
         LoadSettings(saved, TDate{2026, 12, 12}, Home.File("tovan.ini"), false);
         EXPECT_EQ(QPoint(saved.Left, saved.Top), c.Stored);
     }
+}
+
+// At start and after every build the whole window stands on the screen: a position stored on a
+// monitor that is gone is pulled back, and so is a window that a build made larger.
+TEST_F(MainWindowTest, TheWindowIsKeptOnTheScreenAtStartAndAfterEveryBuild) {
+    Screen = QRect(0, 0, 1280, 800);
+    const auto onScreen = [this] {
+        Form->layout()->activate(); // the size the window takes when the event loop runs
+        const QRect frame = Form->frameGeometry();
+        return Screen.contains(frame) ? QString()
+                                      : QStringLiteral("%1,%2 %3x%4 is not on the screen")
+                                            .arg(frame.x())
+                                            .arg(frame.y())
+                                            .arg(frame.width())
+                                            .arg(frame.height());
+    };
+    const struct {
+        const char* Label;
+        int Left, Top;
+        bool Moved;
+    } cases[] = {
+        {"on the screen", 200, 150, false},
+        {"on a second monitor that is gone", 2500, 1500, true},
+        {"left of the screen", -584, 100, true},
+        {"above the screen", 300, -40, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Label);
+        PrepareSecondStart(IniText("[window position]\r\nleft=" + std::to_string(c.Left) +
+                                   "\r\ntop=" + std::to_string(c.Top) + "\r\n"),
+                           TvdText("12;12;Anna;1980\r\n"));
+        Form.reset();
+        Start();
+        EXPECT_EQ(onScreen(), QString());
+        EXPECT_EQ(Form->geometry().topLeft() != QPoint(c.Left, c.Top), c.Moved);
+    }
+
+    // At the far corner, a smaller screen area and a build (Ctrl+Shift+F9).
+    Form->setGeometry(
+        QRect(QPoint(1280, 800) - QPoint(Form->width(), Form->height()), Form->size()));
+    Screen = QRect(0, 0, 1024, 700);
+    Form->FormKeyUp(Qt::Key_F9, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(onScreen(), QString());
 }
 
 // A save at close that the file system refuses: the box names the file and the system's

@@ -167,8 +167,11 @@ class CloseDownStopTest : public CloseDownTest, public ::testing::WithParamInter
 TEST_P(CloseDownStopTest, StoppedByKeysClicksAndMenus) {
     const TStopCase& c = GetParam();
     StartCounting(c.Settings);
+    QList<bool> countingWhileOpen;
+    WhileDialogOpen = [&](QDialog&) { countingWhileOpen << Timer("CloseDownTimer")->isActive(); };
     c.Act(*Form);
 
+    EXPECT_FALSE(countingWhileOpen.contains(true)) << "a dialog opened while it counted";
     EXPECT_EQ(Timer("CloseDownTimer")->isActive(), !c.Stops);
     EXPECT_EQ(Form->windowTitle(), c.Stops ? "Tovan" : "Tovan 5 secs");
 }
@@ -176,6 +179,15 @@ TEST_P(CloseDownStopTest, StoppedByKeysClicksAndMenus) {
 void ShowAndHide(QMenu* menu) {
     menu->popup(QPoint(10, 10));
     menu->hide();
+}
+
+// The user chooses a menu item of the window (or its key).
+std::function<void(TTovanForm&)> Choose(const char* item) {
+    return [item](TTovanForm& f) { f.findChild<QAction*>(QLatin1String(item))->trigger(); };
+}
+
+std::function<void(TTovanForm&)> OpenMenu(const char* menu) {
+    return [menu](TTovanForm& f) { ShowAndHide(f.findChild<QMenu*>(QLatin1String(menu))); };
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -186,10 +198,19 @@ INSTANTIATE_TEST_SUITE_P(
         TStopCase{"ClickOnTheWindow", "",
                   [](TTovanForm& f) { QTest::mouseClick(f.centralWidget(), Qt::LeftButton); },
                   true},
-        TStopCase{"RightClickMenuOpens", "",
-                  [](TTovanForm& f) { ShowAndHide(f.findChild<QMenu*>("PopupMenu2")); }, true},
-        TStopCase{"TrayMenuOpens", "",
-                  [](TTovanForm& f) { ShowAndHide(f.findChild<QMenu*>("PopupMenu1")); }, true},
+        TStopCase{"RightClickMenuOpens", "", OpenMenu("PopupMenu2"), true},
+        TStopCase{"TrayMenuOpens", "", OpenMenu("PopupMenu1"), true},
+        TStopCase{"FileMenuOpens", "", OpenMenu("File1"), true},
+        TStopCase{"OptionsMenuOpens", "", OpenMenu("Options1"), true},
+        TStopCase{"HelpMenuOpens", "", OpenMenu("Help1"), true},
+        // A dialog opened by its key (F10, F11, F3, F12, F1, F2) or from the tray menu.
+        TStopCase{"FontSettings", "", Choose("Color2"), true},
+        TStopCase{"ViewSettings", "", Choose("View2"), true},
+        TStopCase{"Search", "", Choose("Search2"), true},
+        TStopCase{"EditBirthdays", "", Choose("EditBirthdays1"), true},
+        TStopCase{"Help", "", Choose("Helptextfile1"), true},
+        TStopCase{"About", "", Choose("About1"), true},
+        TStopCase{"AboutFromTheTray", "", Choose("About3"), true},
         // Start-up hides the menus of style 1 after the countdown began: a change of the menu.
         TStopCase{"StyleWithoutMenu", "[window position]\r\nstyle=1\r\n", [](TTovanForm&) {}, true},
         TStopCase{"MouseMoved", "",
@@ -239,6 +260,115 @@ TEST_F(MainWindowTest, MinimisingGoesToTheTray) {
     EXPECT_FALSE(Form->isMinimized()) << "it comes back as a normal window";
     EXPECT_TRUE(Fake.Tray.Shown);
     EXPECT_FALSE(Form->findChild<QAction*>("RemovefromTraybar1")->isEnabled());
+}
+
+struct TTaskbarCase {
+    const char* Label;
+    bool TrayAvailable;
+    bool SystemTray;
+    bool SkipsTaskbar;
+    friend void PrintTo(const TTaskbarCase& c, std::ostream* out) { *out << c.Label; }
+};
+
+class TaskbarTest : public MainWindowTest, public ::testing::WithParamInterface<TTaskbarCase> {};
+
+// Out of the taskbar only while the icon is really in a tray; the way into the tray only where
+// there is one.
+TEST_P(TaskbarTest, TheWindowLeavesTheTaskbarOnlyForAShownTrayIcon) {
+    const TTaskbarCase& c = GetParam();
+    Fake.Tray.IsAvailable = c.TrayAvailable;
+    PrepareSecondStart(IniText(
+        "[traybar settings]\r\nsystemtray=" + std::to_string(c.SystemTray ? 1 : 0) + "\r\n"));
+    Start();
+    Form->show();
+    EXPECT_EQ(SkipsTaskbar, c.SkipsTaskbar);
+    for (const char* item : {"Gototraybar1", "Gototray1"})
+        EXPECT_EQ(Form->findChild<QAction*>(item)->isEnabled(), c.TrayAvailable) << item;
+}
+
+INSTANTIATE_TEST_SUITE_P(MainWindow, TaskbarTest,
+                         ::testing::Values(TTaskbarCase{"IconInATray", true, true, true},
+                                           TTaskbarCase{"TrayWithoutIcon", true, false, false},
+                                           TTaskbarCase{"IconWithoutATray", false, true, false},
+                                           TTaskbarCase{"NeitherTrayNorIcon", false, false, false}),
+                         [](const auto& info) { return std::string(info.param.Label); });
+
+TEST_F(MainWindowTest, TheTaskbarAndTheWayIntoTheTrayFollowTheTrayAsItComesAndGoes) {
+    PrepareSecondStart();
+    Start();
+    Form->show();
+    QAction* goToTraybar = Form->findChild<QAction*>("Gototraybar1");
+    QAction* goToTray = Form->findChild<QAction*>("Gototray1");
+    ASSERT_EQ(SkipsTaskbar, true);
+
+    // The panel ends: a minute later the window is in the taskbar and Ctrl+T does nothing.
+    Fake.Tray.IsAvailable = false;
+    Form->UpdateMinuutTimerTimer();
+    EXPECT_EQ(SkipsTaskbar, false);
+    EXPECT_FALSE(goToTraybar->isEnabled());
+    EXPECT_FALSE(goToTray->isEnabled());
+    QTest::keyClick(Form.get(), Qt::Key_T, Qt::ControlModifier);
+    EXPECT_TRUE(Form->isVisible());
+
+    // It starts again: the right-click menu offers the tray at once.
+    Fake.Tray.IsAvailable = true;
+    ShowAndHide(Form->findChild<QMenu*>("PopupMenu2"));
+    EXPECT_TRUE(goToTray->isEnabled());
+    EXPECT_TRUE(goToTraybar->isEnabled());
+    EXPECT_EQ(SkipsTaskbar, true);
+
+    // The panel ends unnoticed, and the window is minimised: the taskbar must list it.
+    SkipsTaskbar.reset();
+    Fake.Tray.IsAvailable = false;
+    Form->setWindowState(Qt::WindowMinimized);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Form->isMinimized());
+    EXPECT_FALSE(Form->isHidden());
+    EXPECT_EQ(SkipsTaskbar, false);
+
+    // Without the icon the taskbar lists the window, also with a tray.
+    Fake.Tray.IsAvailable = true;
+    Form->setWindowState(Qt::WindowNoState);
+    ShowAndHide(Form->findChild<QMenu*>("PopupMenu2"));
+    ASSERT_EQ(SkipsTaskbar, true);
+    Form->findChild<QAction*>("RemovefromTraybar1")->trigger();
+    EXPECT_EQ(SkipsTaskbar, false);
+}
+
+// Every way back to the window also brings back one that was minimised, in front and with the
+// focus: the tray came after the window was minimised, or there is none.
+TEST_F(MainWindowTest, TheWaysBackRestoreAMinimisedWindowRaiseItAndFocusIt) {
+    const std::pair<const char*, std::function<void(TFakePlatform&, TTovanForm&)>> ways[] = {
+        {"notification clicked",
+         [](TFakePlatform& fake, TTovanForm&) { fake.Notifier.EmitActivated(); }},
+        {"tray menu's View birthdays",
+         [](TFakePlatform&, TTovanForm& form) {
+             form.findChild<QAction*>("Viewbirthdays1")->trigger();
+         }},
+        {"double click on the tray icon",
+         [](TFakePlatform& fake, TTovanForm&) { fake.Tray.EmitDoubleClicked(); }},
+    };
+    PrepareSecondStart();
+    Start();
+    Form->show();
+    QWidget other;
+    other.show();
+    for (const auto& [label, way] : ways) {
+        SCOPED_TRACE(label);
+        Fake.Tray.IsAvailable = false;
+        Form->setWindowState(Qt::WindowMinimized);
+        other.activateWindow();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(Form->isMinimized());
+        ASSERT_EQ(QApplication::activeWindow(), &other);
+        Fake.Tray.IsAvailable = true;
+
+        way(Fake, *Form);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(Form->isMinimized());
+        EXPECT_TRUE(Form->isVisible());
+        EXPECT_EQ(QApplication::activeWindow(), Form.get());
+    }
 }
 
 struct THiddenStartCase {

@@ -16,11 +16,19 @@ TEST(SingleInstanceTest, TakesTheLockOrSaysWhyNot) {
     TTempDir dir;
     TFakePrompts prompts;
     TInstanceLock first(dir.File(kLockFile));
-    EXPECT_EQ(ClaimSingleInstance(first, prompts), TInstanceClaim::Held);
+    bool called = false;
+    EXPECT_EQ(ClaimSingleInstance(first, prompts, [&called] { called = true; }),
+              TInstanceClaim::Held);
+    EXPECT_FALSE(called);
     EXPECT_TRUE(prompts.Asked.isEmpty());
 
+    // A second start calls the running window before its box, so that the box is in front.
     TInstanceLock second(dir.File(kLockFile));
-    EXPECT_EQ(ClaimSingleInstance(second, prompts), TInstanceClaim::AlreadyRunning);
+    QStringList steps;
+    prompts.WhileOpen = [&steps](const TFakePrompts::TAsked&) { steps << "box"; };
+    EXPECT_EQ(ClaimSingleInstance(second, prompts, [&steps] { steps << "call"; }),
+              TInstanceClaim::AlreadyRunning);
+    EXPECT_EQ(steps, QStringList({"call", "box"}));
     ASSERT_EQ(prompts.Asked.size(), 1);
     EXPECT_EQ(prompts.Asked[0].Icon, TPromptIcon::Error);
     EXPECT_EQ(prompts.Asked[0].Caption, "Application already running");

@@ -9,6 +9,7 @@
 #include "model/DatabaseClass.h"
 #include "support/FakePlatform.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -435,6 +436,42 @@ TEST_F(ViewSettingsTest, DependentControlsFollowTheirCheckBoxes) {
     EXPECT_TRUE(Edit("DaysEdit")->isEnabled());
     Click("CInTraybar");
     EXPECT_FALSE(Edit("DaysEdit")->isEnabled());
+}
+
+// The rules follow the state of the box, whatever changed it: a screen reader's toggle
+// through the accessibility interface, or the program.
+TEST_F(ViewSettingsTest, DependentControlsFollowTheStateNotTheClick) {
+    const std::pair<const char*, std::function<void(QCheckBox*)>> ways[] = {
+        {"accessibility toggle",
+         [](QCheckBox* box) {
+             QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box);
+             ASSERT_NE(accessible, nullptr);
+             ASSERT_NE(accessible->actionInterface(), nullptr);
+             accessible->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+         }},
+        {"set by the program", [](QCheckBox* box) { box->setChecked(!box->isChecked()); }},
+    };
+    const struct {
+        const char* Box;
+        const char* Dependent;
+        bool Tray; // "View icon in traybar", which also rules the seconds and the days
+    } rules[] = {
+        {"CMoon", "CMoonShort", false},      {"CDate", "CDateShort", false},
+        {"CInTraybar", "CHideBdays", false}, {"CHideBdays", "SecondsEdit", true},
+        {"CPlaySound", "testbut", false},    {"CNotify", "DaysEdit", false},
+    };
+    for (const auto& [label, toggle] : ways) {
+        for (const auto& rule : rules) {
+            SCOPED_TRACE(std::string(label) + ": " + rule.Box);
+            Settings.SystemTray = rule.Tray;
+            Open();
+            QCheckBox* box = Box(rule.Box);
+            for (int turn = 0; turn < 2; ++turn) {
+                toggle(box);
+                EXPECT_EQ(box->isChecked(), Find(rule.Dependent)->isEnabled());
+            }
+        }
+    }
 }
 
 TEST_F(ViewSettingsTest, NotificationsCheckBoxRoundTrip) {

@@ -13,7 +13,7 @@ struct TBadSound {
     const char* Contents; // nullptr: the file does not exist
 };
 
-TEST(MediaSoundPlayer, ReportsASoundItCannotPlayWithoutBlocking) {
+TEST(MediaSoundPlayer, ReportsASoundItCannotPlayOnceWithoutBlocking) {
     const TBadSound cases[] = {
         {"missing file", "missing.wav", nullptr},
         {"not a sound", "notes.wav", "these are not the sounds you are looking for\r\n"},
@@ -34,6 +34,12 @@ TEST(MediaSoundPlayer, ReportsASoundItCannotPlayWithoutBlocking) {
 
         ASSERT_TRUE(failed.count() > 0 || failed.wait(5000)) << c.Label;
         EXPECT_FALSE(failed.first().first().toString().isEmpty()) << c.Label << ": a reason";
+        // GStreamer reports a file it cannot read twice ("Could not determine type of stream",
+        // then "Internal data stream error"): one failure, one report (and one box).
+        EXPECT_FALSE(failed.wait(1500)) << c.Label << ": " << failed.count() << " reports";
+        // The next try is a failure of its own.
+        player.Play(QString::fromStdString(dir.File(c.Name)));
+        EXPECT_TRUE(failed.wait(5000)) << c.Label << ": tried again";
         player.Stop();
     }
 }
