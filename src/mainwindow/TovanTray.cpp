@@ -18,6 +18,8 @@ void TTovanForm::CreateTrayIcon() {
     TrayIcon->SetToolTip(QStringLiteral("Tovan for Win 95/NT"));
     TrayIcon->OnDblClick = [this] { Viewbirthdays1Click(); };
     TrayIcon->SetPopupMenu(PopupMenu1);
+    // A panel that starts or ends (StatusNotifierItem) is known at once, not at the next minute.
+    connect(Platform.Tray, &TTrayShell::AvailableChanged, this, &TTovanForm::TrayChanged);
 }
 
 void TTovanForm::DraaiVlagTimerTimer() {

@@ -317,6 +317,16 @@ TEST_F(MainWindowTest, TheTaskbarAndTheWayIntoTheTrayFollowTheTrayAsItComesAndGo
     EXPECT_TRUE(goToTraybar->isEnabled());
     EXPECT_EQ(SkipsTaskbar, true);
 
+    // A tray that says it comes or goes is followed at once.
+    Fake.Tray.IsAvailable = false;
+    Fake.Tray.EmitAvailableChanged();
+    EXPECT_EQ(SkipsTaskbar, false);
+    EXPECT_FALSE(goToTray->isEnabled());
+    Fake.Tray.IsAvailable = true;
+    Fake.Tray.EmitAvailableChanged();
+    EXPECT_EQ(SkipsTaskbar, true);
+    EXPECT_TRUE(goToTray->isEnabled());
+
     // The panel ends unnoticed, and the window is minimised: the taskbar must list it.
     SkipsTaskbar.reset();
     Fake.Tray.IsAvailable = false;

@@ -89,6 +89,7 @@ public:
         Shown = false;
     }
     void SetMenu(QMenu* menu) override { Menu = menu; }
+    void EmitAvailableChanged() { Q_EMIT AvailableChanged(); }
     void EmitClicked() { Q_EMIT Clicked(); }
     void EmitDoubleClicked() { Q_EMIT DoubleClicked(); }
     void EmitRightClicked(const QPoint& p) { Q_EMIT RightClicked(p); }
