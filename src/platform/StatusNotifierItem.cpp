@@ -7,6 +7,7 @@
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
+#include <QDBusPendingCallWatcher>
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
 #include <QDBusVirtualObject>
@@ -494,6 +495,7 @@ QString TStatusNotifierItem::MenuPath() {
 
 void TStatusNotifierItem::WatcherOwnerChanged(const QString& newOwner) {
     FWatcherPresent = !newOwner.isEmpty();
+    FRegisterRetries = 0;
     Q_EMIT WatcherPresentChanged();
 }
 
@@ -539,7 +541,19 @@ void TStatusNotifierItem::RegisterWithWatcher() {
                                        QStringLiteral("RegisterStatusNotifierItem"));
     call << FItemBus->baseService();
     // Asynchronous: a hanging panel must not hold up the window.
-    FItemBus->asyncCall(call);
+    auto* pending = new QDBusPendingCallWatcher(FItemBus->asyncCall(call), this);
+    connect(pending, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
+        w->deleteLater();
+        // A watcher may take its name before it serves its object, and then refuses the call:
+        // ask again for a few seconds rather than stay off the panel for good.
+        if (!w->isError() || !FShown || !FWatcherPresent ||
+            ++FRegisterRetries > kRegisterRetries)
+            return;
+        QTimer::singleShot(kRegisterRetryMs, this, [this] {
+            if (FShown && FWatcherPresent)
+                RegisterWithWatcher();
+        });
+    });
 }
 
 void TStatusNotifierItem::SetIcon(const QIcon& icon) {

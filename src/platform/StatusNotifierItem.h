@@ -77,6 +77,10 @@ private:
     QDBusServiceWatcher* FWatcher;
     bool FWatcherPresent = false;
     bool FShown = false;
+    // Registrations the watcher refused since it came.
+    static constexpr int kRegisterRetries = 25;
+    static constexpr int kRegisterRetryMs = 200;
+    int FRegisterRetries = 0;
     QIcon FIcon;
     QString FToolTip;
     QPointer<QMenu> FMenu;

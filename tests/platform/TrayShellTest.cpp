@@ -113,10 +113,14 @@ TEST(StatusNotifierTrayTest, ATrayThatComesLaterGetsTheIcon) {
     shell.Add(IconResource(QStringLiteral("ICON_5")), QStringLiteral("no birthdays are near"));
 
     TSniHost host;
-    for (const char* start : {"later", "again"}) {
-        SCOPED_TRACE(start);
+    const struct {
+        const char* Label;
+        QStringList Arguments;
+    } starts[] = {{"later", {}}, {"again", {}}, {"serving after taking its name", {"--refuse-first"}}};
+    for (const auto& start : starts) {
+        SCOPED_TRACE(start.Label);
         TSniWatcherStub watcher;
-        ASSERT_TRUE(watcher.Start()) << watcher.Error.toStdString();
+        ASSERT_TRUE(watcher.Start(start.Arguments)) << watcher.Error.toStdString();
         const QString item = host.WaitForItem();
         ASSERT_FALSE(item.isEmpty()) << "the icon registered when the watcher came";
         EXPECT_TRUE(shell.Available());
@@ -126,7 +130,7 @@ TEST(StatusNotifierTrayTest, ATrayThatComesLaterGetsTheIcon) {
         watcher.Stop();
         EXPECT_TRUE(QTest::qWaitFor([&] { return !shell.Available(); }, 5000));
     }
-    EXPECT_EQ(changes, 4);
+    EXPECT_EQ(changes, 6);
 }
 
 TEST(StatusNotifierTrayTest, DeleteTakesTheItemOffTheBusAndAddPutsItBack) {

@@ -181,8 +181,8 @@ void TSniHost::Signal(const QDBusMessage& message) {
     FHeard << message.member();
 }
 
-bool TSniWatcherStub::Start() {
-    FProcess.start(QStringLiteral(TOVAN_SNI_WATCHER_STUB), {});
+bool TSniWatcherStub::Start(const QStringList& arguments) {
+    FProcess.start(QStringLiteral(TOVAN_SNI_WATCHER_STUB), arguments);
     if (!FProcess.waitForReadyRead(10000)) {
         Error = QStringLiteral("no answer: ") + QString::fromUtf8(FProcess.readAllStandardError());
         return false;

@@ -61,7 +61,7 @@ class TSniWatcherStub {
 public:
     ~TSniWatcherStub() { Stop(); }
     // Starts it and waits until it owns its name; false with the reason in Error.
-    bool Start();
+    bool Start(const QStringList& arguments = {});
     void Stop();
     QString Error;
 

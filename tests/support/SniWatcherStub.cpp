@@ -2,6 +2,7 @@
 // items that register (dropping each when its bus name goes away), says a host is there, and
 // prints "ready" once it owns its name.
 #include <QCoreApplication>
+#include <QDBusError>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -20,8 +21,11 @@ const QString kInterface = QStringLiteral("org.kde.StatusNotifierWatcher");
 
 class TStubWatcher final : public QDBusVirtualObject {
 public:
-    explicit TStubWatcher(const QDBusConnection& bus)
-        : FOwners(QString(), bus, QDBusServiceWatcher::WatchForUnregistration) {
+    // `refusals`: how many registrations to refuse first, as a watcher does that takes its name
+    // before it serves its object.
+    TStubWatcher(const QDBusConnection& bus, int refusals)
+        : FOwners(QString(), bus, QDBusServiceWatcher::WatchForUnregistration),
+          FRefusals(refusals) {
         QObject::connect(&FOwners, &QDBusServiceWatcher::serviceUnregistered,
                          [this, bus](const QString& name) { Drop(bus, name); });
     }
@@ -41,6 +45,12 @@ public:
                     QVariant::fromValue(QDBusVariant(properties.value(args[1].toString())))));
             else
                 return false;
+            return true;
+        }
+        if (message.member() == QLatin1String("RegisterStatusNotifierItem") && FRefusals > 0) {
+            --FRefusals;
+            connection.send(message.createErrorReply(QDBusError::UnknownObject,
+                                                     QStringLiteral("not served yet")));
             return true;
         }
         if (message.member() == QLatin1String("RegisterStatusNotifierItem") && args.size() == 1) {
@@ -83,6 +93,7 @@ private:
 
     QDBusServiceWatcher FOwners;
     QStringList FItems;
+    int FRefusals;
 };
 
 } // namespace
@@ -90,7 +101,7 @@ private:
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QDBusConnection bus = QDBusConnection::sessionBus();
-    TStubWatcher watcher(bus);
+    TStubWatcher watcher(bus, app.arguments().contains(QStringLiteral("--refuse-first")) ? 1 : 0);
     if (!bus.registerVirtualObject(kPath, &watcher) || !bus.registerService(kService)) {
         std::fprintf(stderr, "watcher stub: cannot own %s\n", kService.toUtf8().constData());
         return 1;
