@@ -1,6 +1,5 @@
 #include "config/SettingsUnit.h"
 
-#include <cmath>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
@@ -346,7 +345,9 @@ void SetStyle(TFontSettings& font, const std::string& style) {
 } // namespace
 
 int TFontSettings::PixelHeight(int dpi) const {
-    return static_cast<int>(std::lround(static_cast<double>(Size) * dpi / 72.0));
+    // In whole numbers, halves away from zero: no floating point, so `tovan` needs no libm.
+    const long long dots = static_cast<long long>(Size) * dpi;
+    return static_cast<int>(dots >= 0 ? (dots + 36) / 72 : -((36 - dots) / 72));
 }
 
 int SettingsFileVersion(const std::string& fileName) {

@@ -555,6 +555,7 @@ TEST(FontSettingsTest, PixelHeightIsRoundedPointsAtTheScreenDensity) {
     } const cases[] = {
         {10, 96, 13}, {12, 96, 16},  {8, 96, 11}, {11, 96, 15},
         {10, 72, 10}, {10, 120, 17}, {3, 12, 1},  {0, 96, 0},
+        {1, 108, 2},  {-3, 12, -1},  {-1, 60, -1}, {-1, 96, -1},
     };
     for (const TCase& c : cases) {
         TFontSettings font;
