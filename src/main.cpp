@@ -165,7 +165,10 @@ int PrintLines(const TDate& today, const TPrintOptions& options) {
 
 int main(int argc, char** argv) {
     KeepStandardStreamsOpen();
-    std::setlocale(LC_ALL, "");
+    // Only what the program reads from the locale: its character set, the day and month names,
+    // and the system's error messages. Loading all twelve categories costs a login shell time.
+    for (const int category : {LC_CTYPE, LC_TIME, LC_MESSAGES})
+        std::setlocale(category, "");
     // Output beyond the file size limit fails with "File too large" and the exit status says so,
     // instead of the signal ending the program.
     std::signal(SIGXFSZ, SIG_IGN);
