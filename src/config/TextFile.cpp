@@ -341,12 +341,19 @@ bool CutAtEndMark(std::string_view& text) {
     return false;
 }
 
+// Plain loops: through a function pointer, as std::any_of takes it, the test is a call per byte
+// where the code is built for size, and --print scans every name of the database.
 bool HasControlCharacter(std::string_view text) {
-    return std::any_of(text.begin(), text.end(), IsControlCharacter);
+    for (const char c : text)
+        if (IsControlCharacter(c))
+            return true;
+    return false;
 }
 
 std::string ControlCharactersToBlanks(std::string text) {
-    std::replace_if(text.begin(), text.end(), IsControlCharacter, ' ');
+    for (char& c : text)
+        if (IsControlCharacter(c))
+            c = ' ';
     return text;
 }
 

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdint>
 #include <string_view>
+#include <utility>
 
 #include "config/NumberRule.h"
 #include "config/TextFile.h"
@@ -89,11 +90,13 @@ bool TTovanDatabase::LoadFromFile() {
         // After the first bad line nothing more is taken, so the rest need not be parsed.
         if (!ParseTvdLine(line, entry))
             return false;
-        // A parsed name holds neither ";" nor a control character: only room can be missing.
-        if (!Append(entry.Name, entry.Day, entry.Month, entry.Year)) {
-            FOverflowed = Count() == Capacity;
+        // A parsed name holds neither ";" nor a control character: only room can be missing, and
+        // the entry moves in without Append's second look at its name.
+        if (Count() >= Capacity) {
+            FOverflowed = true;
             return false;
         }
+        FEntries.push_back(std::move(entry));
     }
     return whole;
 }
