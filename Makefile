@@ -6,44 +6,52 @@ CMAKE_FLAGS ?=
 FUZZ_SMOKE ?= 3
 FUZZ_SECONDS ?= 300
 
-.PHONY: all deps configure build run test test-asan torture fuzz deb bench format clean
+.PHONY: all run-build test-build run test test-asan torture fuzz deb bench format clean
 
-all: build
+all: run-build
 
-deps:
-	@scripts/install-deps
-
-configure: deps
-	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
-
-build: configure
+# `make run` installs and builds only what the program needs; `make test` adds the tests, the
+# benchmarks and the tools of fuzzing and packaging. Each states the options it needs, so the two
+# can take turns in one build folder.
+run-build:
+	@scripts/install-deps run
+	cmake -S . -B $(BUILD) -G Ninja -DTOVAN_BUILD_TESTS=OFF -DTOVAN_BUILD_BENCH=OFF $(CMAKE_FLAGS)
 	cmake --build $(BUILD)
 
-run: build
+test-build:
+	@scripts/install-deps run test
+	cmake -S . -B $(BUILD) -G Ninja -DTOVAN_BUILD_TESTS=ON -DTOVAN_BUILD_BENCH=ON $(CMAKE_FLAGS)
+	cmake --build $(BUILD)
+
+run: run-build
 	$(BUILD)/tovan
 
-test: build
+test: test-build
 	cd $(BUILD) && ctest --output-on-failure -j2
 	@if [ "$(FUZZ_SMOKE)" != 0 ]; then scripts/fuzz $(FUZZ_SMOKE) $(BUILD)-fuzz; fi
 
 # The whole suite again with AddressSanitizer and UBSan, in a build folder of its own.
-test-asan: deps
+test-asan:
+	@scripts/install-deps run test
 	cmake -S . -B $(BUILD)-asan -G Ninja -DTOVAN_SANITIZE=ON -DTOVAN_BUILD_BENCH=OFF $(CMAKE_FLAGS)
 	cmake --build $(BUILD)-asan
 	cd $(BUILD)-asan && ctest --output-on-failure -j2
 
 fuzz:
+	@scripts/install-deps run test
 	scripts/fuzz $(FUZZ_SECONDS) $(BUILD)-fuzz
 
 # A thousand saves killed at random moments: every file whole, no temp file left.
-torture: build
+torture: test-build
 	cd $(BUILD) && TOVAN_KILLS=1000 tests/tovan_crash_tests
 
-# The Debian package, tovan_<version>_<arch>.deb in the build folder.
-deb: build
-	cd $(BUILD) && cpack -G DEB
+# The Debian package as Debian builds it (debian/, dpkg-buildpackage), tovan_<version>_<arch>.deb
+# and its debug symbols in the build folder.
+deb:
+	@scripts/install-deps run deb
+	scripts/build-deb $(BUILD)
 
-bench: build
+bench: test-build
 	$(BUILD)/bench/tovan_bench
 
 format:

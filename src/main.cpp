@@ -30,15 +30,16 @@ namespace {
 // clang-format off
 constexpr const char* kUsage =
     "Usage: tovan [--print [--date YYYY-MM-DD] [--color WHEN] [--format FORMAT]]\n"
-    "             [--help] [--version]\n"
     "       tovan --import FILE.vcf [--dry-run]\n"
     "       tovan --export-ics FILE\n"
+    "       tovan -h | --help | --version\n"
     "\n"
     "  (no options)        open the birthday reminder window\n"
     "  --print             print the window's lines for today and exit\n"
     "  --date YYYY-MM-DD   with --print: take that date as today\n"
-    "  --color WHEN        with --print: auto (colours on a terminal unless NO_COLOR\n"
-    "                      is set), always or never; also --color=WHEN\n"
+    "  --color WHEN        with --print: auto (colours on a terminal, unless NO_COLOR\n"
+    "                      is set and not empty or TERM is dumb), always or never;\n"
+    "                      also --color=WHEN\n"
     "  --format FORMAT     with --print: text (the default) or json (one JSON object\n"
     "                      per line); also --format=FORMAT\n"
     "  --import FILE.vcf   add the birthdays of an address book (vCard) file\n"
@@ -46,8 +47,17 @@ constexpr const char* kUsage =
     "  --dry-run           with --import: show what would be added, write nothing\n"
     "  --export-ics FILE   write the birthdays as a calendar (iCalendar) file;\n"
     "                      - writes it to standard output\n"
-    "  --help              show this help\n"
+    "  -h, --help          show this help\n"
     "  --version           show the version\n"
+    "\n"
+    "Exit status:\n"
+    "  0  success\n"
+    "  1  a file or the output could not be read or written (--print still\n"
+    "     prints the lines it could read); with --import, the database would\n"
+    "     pass 1000 birthdays or the window runs; without options, the window\n"
+    "     could not be started\n"
+    "  2  an unknown option, one without its value or with another it does not\n"
+    "     go with, or an invalid date, --color or --format value\n"
     "\n"
     "Files live in $TOVAN_HOME, else $XDG_DATA_HOME/tovan (~/.local/share/tovan).\n";
 // clang-format on
@@ -165,7 +175,10 @@ int PrintLines(const TDate& today, const TPrintOptions& options) {
 
 int main(int argc, char** argv) {
     KeepStandardStreamsOpen();
-    std::setlocale(LC_ALL, "");
+    // Only what the program reads from the locale: its character set, the day and month names,
+    // and the system's error messages. Loading all twelve categories costs a login shell time.
+    for (const int category : {LC_CTYPE, LC_TIME, LC_MESSAGES})
+        std::setlocale(category, "");
     // Output beyond the file size limit fails with "File too large" and the exit status says so,
     // instead of the signal ending the program.
     std::signal(SIGXFSZ, SIG_IGN);

@@ -4,8 +4,8 @@
 
 // The relative paths between the two installed folders come from the build's install
 // directories, so that a tree installed under any prefix, or moved whole, still works.
-#if !defined(TOVAN_BIN_TO_WINDOW) || !defined(TOVAN_WINDOW_TO_BIN)
-#error "TOVAN_BIN_TO_WINDOW and TOVAN_WINDOW_TO_BIN must be defined by the build"
+#if !defined(TOVAN_BIN_TO_WINDOW) || !defined(TOVAN_WINDOW_TO_BIN) || !defined(TOVAN_WINDOW_TO_DOC)
+#error "TOVAN_BIN_TO_WINDOW, TOVAN_WINDOW_TO_BIN and TOVAN_WINDOW_TO_DOC must be defined by the build"
 #endif
 
 namespace {
@@ -26,4 +26,8 @@ std::vector<std::string> WindowProgramCandidates(const std::string& tovanPath) {
 
 std::vector<std::string> TovanProgramCandidates(const std::string& windowPath) {
     return {Beside(windowPath, ".", "tovan"), Beside(windowPath, TOVAN_WINDOW_TO_BIN, "tovan")};
+}
+
+std::string InstalledHelpPage(const std::string& windowPath) {
+    return Beside(windowPath, TOVAN_WINDOW_TO_DOC, "help/index.html");
 }

@@ -13,3 +13,7 @@ std::vector<std::string> WindowProgramCandidates(const std::string& tovanPath);
 // The `tovan` programs that belong to the window program at `windowPath`: a start-up entry
 // starts that one.
 std::vector<std::string> TovanProgramCandidates(const std::string& windowPath);
+
+// The help page that an installed window program at `windowPath` comes with, in its install's
+// documentation folder. A window in a build folder has none there.
+std::string InstalledHelpPage(const std::string& windowPath);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <climits>
-#include <cmath>
+#include <cstdlib>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
@@ -348,9 +348,11 @@ void SetStyle(TFontSettings& font, const std::string& style) {
 } // namespace
 
 int TFontSettings::PixelHeight(int dpi) const {
-    // 1610612736 points at 96 dpi are 2^31 pixels: one more than an int holds.
-    const long long pixels = std::llround(std::fabs(static_cast<double>(Size) * dpi / 72.0));
-    return static_cast<int>(std::min<long long>(pixels, INT_MAX));
+    // In whole numbers, halves away from zero: no floating point, so `tovan` needs no libm. A
+    // negative size counts as its magnitude, and any size gives a height an int holds
+    // (1610612736 points at 96 dpi are 2^31 pixels).
+    const long long dots = std::llabs(static_cast<long long>(Size) * dpi);
+    return static_cast<int>(std::min<long long>((dots + 36) / 72, INT_MAX));
 }
 
 int SettingsFileVersion(const std::string& fileName) {

@@ -113,6 +113,41 @@ bool IsControlCharacter(char c) {
     return static_cast<unsigned char>(c) < 0x20 || c == '\x7F';
 }
 
+// The first CR or LF from `from` on, or npos. Not find_first_of("\r\n"), which calls memchr
+// once for every byte of the text.
+std::size_t FindLineBreak(std::string_view text, std::size_t from) {
+    const auto isBreak = [](char c) { return c == '\r' || c == '\n'; };
+    const auto it = std::find_if(text.begin() + static_cast<std::ptrdiff_t>(from), text.end(),
+                                 isBreak);
+    return it == text.end() ? std::string_view::npos
+                            : static_cast<std::size_t>(it - text.begin());
+}
+
+std::string_view WithoutByteOrderMark(std::string_view bytes) {
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
+        bytes.remove_prefix(3);
+    return bytes;
+}
+
+// Line by line: one stray byte must not turn the rest of the file into mojibake. CR and LF
+// never occur inside a character of either encoding, so the cuts are safe.
+std::string DecodeMixedLines(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size() + bytes.size() / 4);
+    while (!bytes.empty()) {
+        const auto end = std::min(FindLineBreak(bytes, 0), bytes.size());
+        const std::string_view line = bytes.substr(0, end);
+        if (IsValidUtf8(line))
+            out.append(line);
+        else
+            AppendWindows1252(out, line);
+        const auto next = bytes.find_first_not_of("\r\n", end);
+        out.append(bytes.substr(end, next == std::string_view::npos ? next : next - end));
+        bytes.remove_prefix(next == std::string_view::npos ? bytes.size() : next);
+    }
+    return out;
+}
+
 } // namespace
 
 void AppendUtf8(std::string& out, char32_t c) {
@@ -239,11 +274,14 @@ std::string ReadFileBytes(const std::string& fileName) {
         fail(SystemReason(errno));
     if (const std::string reason = NotRegularReason(st.st_mode); !reason.empty())
         fail(reason);
-    std::string data;
-    data.reserve(static_cast<std::size_t>(st.st_size));
-    char buffer[65536];
+    // Read straight into the string, one byte more than the size so that the end shows at the
+    // second read; a file that grows meanwhile is still read whole.
+    std::string data(static_cast<std::size_t>(st.st_size) + 1, '\0');
+    std::size_t used = 0;
     for (;;) {
-        const ssize_t n = ::read(fd.Get(), buffer, sizeof buffer);
+        if (used == data.size())
+            data.resize(2 * data.size());
+        const ssize_t n = ::read(fd.Get(), data.data() + used, data.size() - used);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -251,36 +289,25 @@ std::string ReadFileBytes(const std::string& fileName) {
         }
         if (n == 0)
             break;
-        data.append(buffer, static_cast<std::size_t>(n));
+        used += static_cast<std::size_t>(n);
     }
+    data.resize(used);
     return data;
 }
 
 std::string DecodeText(std::string_view bytes) {
-    if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
-        bytes.remove_prefix(3);
-    if (IsValidUtf8(bytes))
-        return std::string(bytes);
-    // Line by line: one stray byte must not turn the rest of the file into mojibake. CR and LF
-    // never occur inside a character of either encoding, so the cuts are safe.
-    std::string out;
-    out.reserve(bytes.size() + bytes.size() / 4);
-    while (!bytes.empty()) {
-        const auto end = std::min(bytes.find_first_of("\r\n"), bytes.size());
-        const std::string_view line = bytes.substr(0, end);
-        if (IsValidUtf8(line))
-            out.append(line);
-        else
-            AppendWindows1252(out, line);
-        const auto next = bytes.find_first_not_of("\r\n", end);
-        out.append(bytes.substr(end, next == std::string_view::npos ? next : next - end));
-        bytes.remove_prefix(next == std::string_view::npos ? bytes.size() : next);
-    }
-    return out;
+    bytes = WithoutByteOrderMark(bytes);
+    return IsValidUtf8(bytes) ? std::string(bytes) : DecodeMixedLines(bytes);
 }
 
 std::string ReadTextFile(const std::string& fileName) {
-    return DecodeText(ReadFileBytes(fileName));
+    std::string bytes = ReadFileBytes(fileName);
+    const std::string_view text = WithoutByteOrderMark(bytes);
+    if (!IsValidUtf8(text))
+        return DecodeMixedLines(text);
+    // Most files are UTF-8 already: they keep their buffer instead of a copy.
+    bytes.erase(0, bytes.size() - text.size());
+    return bytes;
 }
 
 std::vector<std::string_view> SplitLines(std::string_view text) {
@@ -290,7 +317,7 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
     std::vector<std::string_view> lines;
     std::size_t start = 0;
     while (start < text.size()) {
-        const auto end = text.find_first_of("\r\n", start);
+        const auto end = FindLineBreak(text, start);
         if (end == std::string_view::npos) {
             lines.push_back(text.substr(start));
             break;
@@ -314,12 +341,19 @@ bool CutAtEndMark(std::string_view& text) {
     return false;
 }
 
+// Plain loops: through a function pointer, as std::any_of takes it, the test is a call per byte
+// where the code is built for size, and --print scans every name of the database.
 bool HasControlCharacter(std::string_view text) {
-    return std::any_of(text.begin(), text.end(), IsControlCharacter);
+    for (const char c : text)
+        if (IsControlCharacter(c))
+            return true;
+    return false;
 }
 
 std::string ControlCharactersToBlanks(std::string text) {
-    std::replace_if(text.begin(), text.end(), IsControlCharacter, ' ');
+    for (char& c : text)
+        if (IsControlCharacter(c))
+            c = ' ';
     return text;
 }
 

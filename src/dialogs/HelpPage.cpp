@@ -1,5 +1,6 @@
 #include "dialogs/HelpPage.h"
 
+#include "config/InstallLayout.h"
 #include "platform/Launcher.h"
 
 #include <QDir>
@@ -22,7 +23,10 @@ bool CopyFile(const QString& from, const QString& to) {
 
 } // namespace
 
-QUrl HelpPageUrl() {
+QUrl HelpPageUrl(const QString& programPath) {
+    const QString installed = QString::fromStdString(InstalledHelpPage(programPath.toStdString()));
+    if (QFileInfo(installed).isFile())
+        return QUrl::fromLocalFile(installed);
     const QFileInfo page(QString::fromLatin1(kHelpPageResource));
     const QString source = page.path();
     const QString target =

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 #include <QUrl>
 
@@ -11,10 +12,11 @@ class TPrompts;
 // link to.
 inline constexpr char kHelpPageResource[] = ":/help/index.html";
 
-// The help files copied to the user's cache folder ($XDG_CACHE_HOME/tovan/help), since a
-// browser cannot read the program's resources; the file address of the page, or an empty
-// address when the copy failed.
-QUrl HelpPageUrl();
+// The file address of the help page: the one installed with the window program at
+// `programPath`; for a program that has none (run from its build folder), the help files copied
+// to the user's cache folder ($XDG_CACHE_HOME/tovan/help), since a browser cannot read the
+// program's resources. An empty address when the copy failed.
+QUrl HelpPageUrl(const QString& programPath = QCoreApplication::applicationFilePath());
 
 // Opens the help page with the desktop's browser and returns at once; a failure, which may be
 // known only later, shows the warning "Unable to start your browser. ..." with an OK button.

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdint>
 #include <string_view>
+#include <utility>
 
 #include "config/NumberRule.h"
 #include "config/TextFile.h"
@@ -39,8 +40,12 @@ std::string_view TrimBlanks(std::string_view text) {
 // One line of a .tvd file; false when a field is not a number. A control character (a tab that
 // an editor put in, say) reads as a blank, as in countdown titles, so the entry still loads.
 bool ParseTvdLine(std::string_view rawLine, TTovane& entry) {
-    const std::string blanked = ControlCharactersToBlanks(std::string(rawLine));
-    std::string_view line = blanked;
+    std::string blanked;
+    std::string_view line = rawLine;
+    if (HasControlCharacter(rawLine)) {
+        blanked = ControlCharactersToBlanks(std::string(rawLine));
+        line = blanked;
+    }
     const TIntParse month = ParseInteger(TakeField(line, ';'));
     const TIntParse day = ParseInteger(TakeField(line, ';'));
     TIntParse year{true, 0};
@@ -71,29 +76,33 @@ void TTovanDatabase::Clear() {
 bool TTovanDatabase::LoadFromFile() {
     if (!FileExists(FFileName))
         return true;
-    const std::string decoded = DecodeText(ReadFileBytes(FFileName));
+    const std::string decoded = ReadTextFile(FFileName);
     std::string_view text = decoded;
     const bool whole = CutAtEndMark(text);
     FEntries.clear();
     FOverflowed = false;
+    const std::vector<std::string_view> lines = SplitLines(text);
+    FEntries.reserve(std::min(lines.size(), static_cast<std::size_t>(Capacity)));
     TTovane entry;
-    for (const std::string_view line : SplitLines(text)) {
+    for (const std::string_view line : lines) {
         if (line.empty() || line.front() == '!')
             continue;
         // After the first bad line nothing more is taken, so the rest need not be parsed.
         if (!ParseTvdLine(line, entry))
             return false;
-        // A parsed name holds neither ";" nor a control character: only room can be missing.
-        if (!Append(entry.Name, entry.Day, entry.Month, entry.Year)) {
-            FOverflowed = Count() == Capacity;
+        // A parsed name holds neither ";" nor a control character: only room can be missing, and
+        // the entry moves in without Append's second look at its name.
+        if (Count() >= Capacity) {
+            FOverflowed = true;
             return false;
         }
+        FEntries.push_back(std::move(entry));
     }
     return whole;
 }
 
 bool TTovanDatabase::ImportOldFormat() {
-    const std::string decoded = DecodeText(ReadFileBytes(FFileName));
+    const std::string decoded = ReadTextFile(FFileName);
     std::string_view text = decoded;
     const bool whole = CutAtEndMark(text);
     FEntries.clear();

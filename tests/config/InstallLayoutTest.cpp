@@ -22,4 +22,17 @@ TEST(InstallLayout, EachProgramFindsTheOtherBesideItThenInTheInstalledFolder) {
               (TPaths{"/opt/t/build/tovan", "/opt/bin/tovan"}));
 }
 
+// The installed window's help page is in the documentation folder of its own install; from a
+// build folder the same relative path leads out of the source tree, where no page is.
+TEST(InstallLayout, TheHelpPageIsInTheDocumentationFolderOfTheInstall) {
+    if (std::string(TOVAN_BIN_TO_WINDOW) != "../libexec/tovan")
+        GTEST_SKIP() << "built for other install directories";
+    EXPECT_EQ(InstalledHelpPage("/usr/libexec/tovan/tovan-window"),
+              "/usr/share/doc/tovan/help/index.html");
+    EXPECT_EQ(InstalledHelpPage("/opt/t/libexec/tovan/tovan-window"),
+              "/opt/t/share/doc/tovan/help/index.html");
+    EXPECT_EQ(InstalledHelpPage("/home/u/src/tovan/build/tovan-window"),
+              "/home/u/src/share/doc/tovan/help/index.html");
+}
+
 } // namespace

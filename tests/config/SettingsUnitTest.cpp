@@ -562,9 +562,12 @@ TEST(FontSettingsTest, PixelHeightIsRoundedPointsAtTheScreenDensity) {
         {10, 120, 17},
         {3, 12, 1},
         {0, 96, 0},
+        {1, 108, 2},
         // A negative size counts as its magnitude; any size gives a height an int holds
         // (1610612736 points at 96 dpi are 2^31 pixels).
         {-10, 96, 13},
+        {-3, 12, 1},
+        {-1, 60, 1},
         {1610612735, 96, 2147483647},
         {1610612736, 96, INT_MAX},
         {-1610612736, 96, INT_MAX},

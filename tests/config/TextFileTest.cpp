@@ -51,6 +51,36 @@ TEST(DecodeTextTest, KeepsUtf8AndReadsAnythingElseAsWindows1252) {
     }
 }
 
+// A file's bytes come whole, beyond a 64 KiB read and beyond the size the system gives for it,
+// and decoded as DecodeText decodes them.
+TEST(ReadTextFileTest, ReadsTheWholeFileAndDecodesIt) {
+    TTempDir dir;
+    const std::string big = std::string(70000, 'x') + "\xC3\xA9";
+    const struct {
+        const char* Label;
+        std::string Bytes;
+        std::string Text;
+    } cases[] = {
+        {"empty", "", ""},
+        {"UTF-8", "Jos\xC3\xA9\r\n", "Jos\xC3\xA9\r\n"},
+        {"byte-order mark dropped", "\xEF\xBB\xBFJos\xC3\xA9", "Jos\xC3\xA9"},
+        {"only a byte-order mark", "\xEF\xBB\xBF", ""},
+        {"1252 line", "a\r\nJos\xE9\r\n", "a\r\nJos\xC3\xA9\r\n"},
+        {"byte-order mark before a 1252 line", "\xEF\xBB\xBF\xE9", "\xC3\xA9"},
+        {"larger than one read", big, big},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Label);
+        dir.Write("t.txt", c.Bytes);
+        EXPECT_EQ(ReadFileBytes(dir.File("t.txt")), c.Bytes);
+        EXPECT_EQ(ReadTextFile(dir.File("t.txt")), c.Text);
+    }
+    // The kernel's files say they are empty and are not.
+    const std::string status = ReadFileBytes("/proc/self/status");
+    EXPECT_EQ(status.rfind("Name:", 0), 0u);
+    EXPECT_NE(status.find("\nnonvoluntary_ctxt_switches:"), std::string::npos) << status;
+}
+
 TEST(SplitLinesTest, EndsLinesAtCrLfCrOrLfAndStopsAtCtrlZ) {
     using TLines = std::vector<std::string_view>;
     struct TCase {
