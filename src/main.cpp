@@ -24,6 +24,7 @@
 #include "model/DatabaseLoad.h"
 #include "model/Date.h"
 #include "model/DisplayLines.h"
+#include "model/ShownBirthdays.h"
 
 namespace {
 
@@ -141,7 +142,15 @@ int PrintLines(const TDate& today, const TPrintOptions& options) {
             status = 1;
         }
 
-        const TDisplay display = ComposeDisplay(settings, texts, database, today, true);
+        // The address books' birthdays as their last refresh left them.
+        TTovanDatabase shown;
+        std::vector<std::string> errors;
+        const TTovanDatabase& birthdays = ShownDatabase(database, folder, shown, errors);
+        for (const std::string& error : errors) {
+            PrintError(error);
+            status = 1;
+        }
+        const TDisplay display = ComposeDisplay(settings, texts, birthdays, today, true);
         const std::string out =
             options.Format == TPrintFormat::Json
                 ? JsonLines(display)

@@ -243,6 +243,7 @@ void TTovanForm::StartUp() {
     LoadDatabase();
     if (FStartupEnded)
         return;
+    LoadAddressBooks();
 
     BuildDisplay();
     if (FStartupEnded)

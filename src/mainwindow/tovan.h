@@ -12,10 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "config/AddressBooks.h"
 #include "config/SettingsUnit.h"
 #include "model/DatabaseClass.h"
 #include "model/Date.h"
 #include "model/DisplayLines.h"
+#include "model/MergeBirthdays.h"
 #include "platform/Platform.h"
 
 class QAction;
@@ -166,6 +168,10 @@ private:
     void StartSound();
     void StartCloseDown();
     void NoticeSent(const std::vector<std::string>& keys, const QDate& date, bool sent);
+    // Address books: reads which are set and their caches; the user's birthdays together
+    // with theirs, as the lines and notifications show them.
+    void LoadAddressBooks();
+    const TTovanDatabase& ShownBirthdays();
     std::string NoticeLogFile() const;
     void StopCloseDown();
 
@@ -220,6 +226,11 @@ private:
     QDate ShownDate; // the whole date of the last build, for a clock set by a month or more
     QString KeyBuffer;
     QWidget* Lines = nullptr; // the client area that holds the lines
+
+    // Address books and the birthdays of those switched on, as their caches hold them.
+    std::vector<TAddressBook> AddressBooks;
+    std::vector<std::vector<TSourceBirthday>> SourceBirthdays;
+    TTovanDatabase ShownView;
 
     // Notifications: the day last checked, the people notified that day (from the log) and
     // those whose notification waits for the service's answer.
