@@ -34,6 +34,7 @@ constexpr const char* kUsage =
     "             [--help] [--version]\n"
     "       tovan --import FILE.vcf [--dry-run]\n"
     "       tovan --export-ics FILE\n"
+    "       tovan --refresh\n"
     "\n"
     "  (no options)        open the birthday reminder window\n"
     "  --print             print the window's lines for today and exit\n"
@@ -47,6 +48,10 @@ constexpr const char* kUsage =
     "  --dry-run           with --import: show what would be added, write nothing\n"
     "  --export-ics FILE   write the birthdays as a calendar (iCalendar) file;\n"
     "                      - writes it to standard output\n"
+    "  --refresh           read the address books set in tovan.ini anew (their\n"
+    "                      passwords from the secret store, or TOVAN_PASSWORD_N for\n"
+    "                      [address book N]); one line each; exit status 1 when\n"
+    "                      any failed\n"
     "  --help              show this help\n"
     "  --version           show the version\n"
     "\n"
@@ -80,13 +85,15 @@ std::string ProgramPath(const char* argv0) {
     return n > 0 ? std::string(path, static_cast<std::size_t>(n)) : std::string(argv0);
 }
 
-// Replaces this process by the window program, handing it this program's path as argv[0].
-int StartWindow(const char* argv0) {
+// Replaces this process by the window program, handing it this program's path as argv[0] and
+// `option` (--refresh), if any, as its one argument.
+int StartWindow(const char* argv0, const char* option = nullptr) {
     std::string exe = ProgramPath(argv0);
     const std::vector<std::string> candidates = WindowProgramCandidates(exe);
     for (const std::string& candidate : candidates) {
         if (::access(candidate.c_str(), X_OK) == 0) {
-            char* args[] = {exe.data(), nullptr};
+            std::string argument = option != nullptr ? option : "";
+            char* args[] = {exe.data(), option != nullptr ? argument.data() : nullptr, nullptr};
             ::execv(candidate.c_str(), args);
             PrintError("cannot start " + candidate + ": " + std::strerror(errno));
             return 1;
@@ -181,6 +188,9 @@ int main(int argc, char** argv) {
 
     if (argc == 1)
         return StartWindow(argv[0]);
+    // The refresh needs the network and the secret store: the window program's toolkit does it.
+    if (argc == 2 && std::strcmp(argv[1], "--refresh") == 0)
+        return StartWindow(argv[0], "--refresh");
 
     bool print = false;
     std::optional<TDate> date;

@@ -86,6 +86,9 @@ void TAddressBookFetch::Start() {
     }
     if (!FOrigin.isValid() || FOrigin.host().isEmpty())
         return Fail(QStringLiteral("%1 is not a web address").arg(address));
+    if (!FBook.User.empty() && FOrigin.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0 &&
+        !IsLocalHost(FOrigin.host()))
+        return Fail(QStringLiteral("a password goes only over https, and %1 is http").arg(Shown(FOrigin)));
     if (!FBook.Fingerprint.empty() && FPin.isEmpty())
         return Fail(QStringLiteral("the pinned fingerprint is no SHA-256 fingerprint (64 hex digits)"));
     if (IsVCardFileName(FOrigin.path().toStdString()))
@@ -568,6 +571,10 @@ void TAddressBookFetch::QueryCards(TCachedCollection collection, const TCachedCo
     const bool compare = previous != nullptr && !previous->Cards.empty();
     Send({"REPORT", url, AddressBookQueryBody(!compare), "1", {}},
              [this, collection = std::move(collection), previous, compare](const TReply& answer) mutable {
+                 // Some servers fail at the query (Xandikos 0.2 at any filter): every card
+                 // is read instead.
+                 if (answer.Status >= 400 && answer.Status != 401)
+                     return ReadAll(std::move(collection));
                  const std::optional<TDavMultiStatus> cards = MultiStatus(answer);
                  if (!cards)
                      return;
@@ -601,4 +608,19 @@ void TAddressBookFetch::QueryCards(TCachedCollection collection, const TCachedCo
                      return CollectionDone(std::move(collection));
                  Multiget(std::move(collection), changed);
              });
+}
+
+void TAddressBookFetch::ReadAll(TCachedCollection collection) {
+    // sync-collection from no token lists every card, with its data.
+    const QUrl url(Q(collection.Url));
+    Send({"REPORT", url, SyncCollectionBody(QString()), "0", {}},
+         [this, collection = std::move(collection)](const TReply& reply) mutable {
+             const std::optional<TDavMultiStatus> cards = MultiStatus(reply);
+             if (!cards)
+                 return;
+             collection.Cards.clear();
+             if (!cards->SyncToken.isEmpty())
+                 collection.SyncToken = cards->SyncToken.toStdString();
+             ApplyChanges(std::move(collection), reply, *cards);
+         });
 }

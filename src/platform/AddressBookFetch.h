@@ -88,6 +88,7 @@ private:
     void Sync(const QUrl& url, const TCachedCollection* previous);
     void ReadWhole(const QUrl& url, const TCachedCollection* previous);
     void QueryCards(TCachedCollection collection, const TCachedCollection* previous);
+    void ReadAll(TCachedCollection collection);
     void ApplyChanges(TCachedCollection collection, const TReply& reply, const TDavMultiStatus& changes);
     void Multiget(TCachedCollection collection, const QStringList& hrefs);
     void CollectionDone(TCachedCollection collection);

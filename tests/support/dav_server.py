@@ -18,9 +18,12 @@ answered by one line, "ok" or "error ...":
     card PATH FILE     put the card in FILE at PATH
     delete PATH        delete PATH
     stop               (or the end of input) stop the server
-Cards go through the server's own request handling; each is stored as PATH/<its UID>.vcf.
+Cards go through the server's own request handling; each is stored as PATH/<its UID>.vcf
+(a card without one under a hash of its text). Xandikos cannot serve a card that is not
+UTF-8: a book leaves such cards out there.
 """
 import base64
+import hashlib
 import http.server
 import io
 import os
@@ -38,9 +41,9 @@ def split_cards(data):
     return re.findall(rb"BEGIN:VCARD.*?END:VCARD\r?\n?", data, re.S | re.I)
 
 
-def card_name(card, n):
+def card_name(card):
     m = re.search(rb"^UID:(.*?)\r?$", card, re.M | re.I)
-    uid = m.group(1).strip().decode() if m else "card%d" % n
+    uid = m.group(1).strip().decode() if m else hashlib.sha1(card).hexdigest()
     return re.sub(r"[^A-Za-z0-9._-]", "_", uid) + ".vcf"
 
 
@@ -108,6 +111,15 @@ def no_sync(app):
     return wrapped
 
 
+def bounded_input(app):
+    # Xandikos reads the body to its end, which a kept-alive connection never reaches.
+    def wrapped(environ, start_response):
+        length = int(environ.get("CONTENT_LENGTH") or 0)
+        environ["wsgi.input"] = io.BytesIO(environ["wsgi.input"].read(length))
+        return app(environ, start_response)
+    return wrapped
+
+
 def basic_auth(app, user, password):
     expected = "Basic " + base64.b64encode(("%s:%s" % (user, password)).encode()).decode()
 
@@ -145,7 +157,7 @@ def xandikos_app(folder, user, password):
     backend = XandikosBackend(path=folder)
     backend._mark_as_principal("/user/")
     backend.create_principal("/user/", create_defaults=True)
-    app = WellknownRedirector(XandikosApp(backend, "/user/"), "/")
+    app = WellknownRedirector(bounded_input(XandikosApp(backend, "/user/")), "/")
     return basic_auth(app, user, password) if user else app
 
 
@@ -255,8 +267,12 @@ def main():
                 if words[0] == "book" and kind == "radicale":
                     status = call(app, "PUT", words[1], data, auth)
                 elif words[0] == "book":
-                    for n, card in enumerate(split_cards(data)):
-                        status = call(app, "PUT", words[1].rstrip("/") + "/" + card_name(card, n),
+                    for card in split_cards(data):
+                        try:
+                            card.decode("utf-8")
+                        except UnicodeDecodeError:
+                            continue
+                        status = call(app, "PUT", words[1].rstrip("/") + "/" + card_name(card),
                                       card, auth)
                         if not status.startswith("2"):
                             break
