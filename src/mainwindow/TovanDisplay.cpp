@@ -110,7 +110,7 @@ void TTovanForm::BuildDisplay() {
         BirthdayToday = display.BirthdayToday;
     }
     if (display.ToolTip)
-        TrayIcon->SetToolTip(QString::fromStdString(*display.ToolTip));
+        TrayIcon->SetToolTip(WithAddressBookTrouble(QString::fromStdString(*display.ToolTip)));
     ApplyFonts();
     FitToLines();
 }

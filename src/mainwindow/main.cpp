@@ -31,6 +31,7 @@
 #include "platform/Platform.h"
 #include "platform/Prompts.h"
 #include "platform/RefreshCommand.h"
+#include "platform/SecretStore.h"
 #include "platform/SoundPlayer.h"
 #include "platform/StartupEntries.h"
 #include "platform/TrayShell.h"
@@ -170,8 +171,9 @@ int main(int argc, char** argv) {
     TQtFileChooser files;
     TQtColorChooser colors;
     TDBusNotifier notifier(QStringLiteral("Tovan"), QStringLiteral(TOVAN_APP_ID));
-    const TPlatform platform{&clock,    &prompts, &tray,   &startup, &sound,
-                             &launcher, &files,   &colors, &notifier};
+    TKeychainStore secrets;
+    const TPlatform platform{&clock,    &prompts, &tray,   &startup,  &sound,
+                             &launcher, &files,   &colors, &notifier, &secrets};
 
     TTovanForm form(platform, programDir, exeName);
     if (EndedBeforeTheWindow)

@@ -252,6 +252,9 @@ void TTovanForm::StartUp() {
     StartCloseDown();
     ApplyWindowStyle();
     CheckNotices();
+    // After the window is up: the network is never waited for.
+    if (AddressBookRefresh != nullptr)
+        QTimer::singleShot(0, this, &TTovanForm::RefreshAddressBooks);
 }
 
 void TTovanForm::LoadStartSettings(const TDate& today) {

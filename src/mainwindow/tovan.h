@@ -18,6 +18,7 @@
 #include "model/Date.h"
 #include "model/DisplayLines.h"
 #include "model/MergeBirthdays.h"
+#include "platform/AddressBookRefresh.h"
 #include "platform/Platform.h"
 
 class QAction;
@@ -25,6 +26,7 @@ class QDialog;
 class QMenu;
 class QTimer;
 class TFileError;
+class TAddressBookRefresh;
 class TLineLabel;
 class TTeksten;
 class TTrayIcon;
@@ -122,6 +124,13 @@ public:
     // start-up and when the day changes.
     void CheckNotices();
 
+    // Reads the enabled address books anew, in the background; the lines follow when it ends.
+    // Runs at start-up and every kAddressBookHours while an address book is set.
+    void RefreshAddressBooks();
+    static constexpr int kAddressBookHours = 3;
+    // What went wrong at the last refresh, a line per address book; empty when nothing did.
+    const QString& AddressBookTrouble() const { return FAddressBookTrouble; }
+
     // Keys.
     void FormKeyUp(int key, Qt::KeyboardModifiers modifiers);
     void ShowEasterEgg();
@@ -171,7 +180,11 @@ private:
     // Address books: reads which are set and their caches; the user's birthdays together
     // with theirs, as the lines and notifications show them.
     void LoadAddressBooks();
+    void ReadAddressBookCaches();
+    void AddressBooksRefreshed(const std::vector<TRefreshOutcome>& outcomes);
     const TTovanDatabase& ShownBirthdays();
+    // The tray's tool tip with as much of the first address book trouble as fits.
+    QString WithAddressBookTrouble(const QString& tip) const;
     std::string NoticeLogFile() const;
     void StopCloseDown();
 
@@ -231,6 +244,10 @@ private:
     std::vector<TAddressBook> AddressBooks;
     std::vector<std::vector<TSourceBirthday>> SourceBirthdays;
     TTovanDatabase ShownView;
+    // Made when an address book is set: the network stays unloaded without one.
+    TAddressBookRefresh* AddressBookRefresh = nullptr;
+    QTimer* AddressBookTimer = nullptr;
+    QString FAddressBookTrouble;
 
     // Notifications: the day last checked, the people notified that day (from the log) and
     // those whose notification waits for the service's answer.
