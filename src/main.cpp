@@ -24,6 +24,7 @@
 #include "model/DatabaseLoad.h"
 #include "model/Date.h"
 #include "model/DisplayLines.h"
+#include "model/ShownBirthdays.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ constexpr const char* kUsage =
     "Usage: tovan [--print [--date YYYY-MM-DD] [--color WHEN] [--format FORMAT]]\n"
     "       tovan --import FILE.vcf [--dry-run]\n"
     "       tovan --export-ics FILE\n"
+    "       tovan --refresh\n"
     "       tovan -h | --help | --version\n"
     "\n"
     "  (no options)        open the birthday reminder window\n"
@@ -47,6 +49,10 @@ constexpr const char* kUsage =
     "  --dry-run           with --import: show what would be added, write nothing\n"
     "  --export-ics FILE   write the birthdays as a calendar (iCalendar) file;\n"
     "                      - writes it to standard output\n"
+    "  --refresh           read the address books set in tovan.ini anew (their\n"
+    "                      passwords from the secret store, or TOVAN_PASSWORD_N for\n"
+    "                      [address book N]); one line each; exit status 1 when\n"
+    "                      any failed\n"
     "  -h, --help          show this help\n"
     "  --version           show the version\n"
     "\n"
@@ -89,13 +95,15 @@ std::string ProgramPath(const char* argv0) {
     return n > 0 ? std::string(path, static_cast<std::size_t>(n)) : std::string(argv0);
 }
 
-// Replaces this process by the window program, handing it this program's path as argv[0].
-int StartWindow(const char* argv0) {
+// Replaces this process by the window program, handing it this program's path as argv[0] and
+// `option` (--refresh), if any, as its one argument.
+int StartWindow(const char* argv0, const char* option = nullptr) {
     std::string exe = ProgramPath(argv0);
     const std::vector<std::string> candidates = WindowProgramCandidates(exe);
     for (const std::string& candidate : candidates) {
         if (::access(candidate.c_str(), X_OK) == 0) {
-            char* args[] = {exe.data(), nullptr};
+            std::string argument = option != nullptr ? option : "";
+            char* args[] = {exe.data(), option != nullptr ? argument.data() : nullptr, nullptr};
             ::execv(candidate.c_str(), args);
             PrintError("cannot start " + candidate + ": " + std::strerror(errno));
             return 1;
@@ -151,7 +159,15 @@ int PrintLines(const TDate& today, const TPrintOptions& options) {
             status = 1;
         }
 
-        const TDisplay display = ComposeDisplay(settings, texts, database, today, true);
+        // The address books' birthdays as their last refresh left them.
+        TTovanDatabase shown;
+        std::vector<std::string> errors;
+        const TTovanDatabase& birthdays = ShownDatabase(database, folder, shown, errors);
+        for (const std::string& error : errors) {
+            PrintError(error);
+            status = 1;
+        }
+        const TDisplay display = ComposeDisplay(settings, texts, birthdays, today, true);
         const std::string out =
             options.Format == TPrintFormat::Json
                 ? JsonLines(display)
@@ -185,6 +201,9 @@ int main(int argc, char** argv) {
 
     if (argc == 1)
         return StartWindow(argv[0]);
+    // The refresh needs the network and the secret store: the window program's toolkit does it.
+    if (argc == 2 && std::strcmp(argv[1], "--refresh") == 0)
+        return StartWindow(argv[0], "--refresh");
 
     bool print = false;
     std::optional<TDate> date;

@@ -18,6 +18,7 @@
 #include "model/DatabaseClass.h"
 #include "model/Date.h"
 #include "model/ICalendarWriter.h"
+#include "model/ShownBirthdays.h"
 #include "model/VCardReader.h"
 
 namespace {
@@ -200,14 +201,21 @@ int Export(const std::string& fileName) {
         Error("nothing was exported");
         return 1;
     }
+    TTovanDatabase shown;
+    std::vector<std::string> errors;
+    const TTovanDatabase& birthdays = ShownDatabase(database, DataFolderPath(), shown, errors);
+    for (const std::string& error : errors)
+        Error(error + "; that address book is not exported");
     const TICalendar calendar =
-        BirthdaysToICalendar(database, UtcStamp(), TOVAN_VERSION, settings.LeapDay);
+        BirthdaysToICalendar(birthdays, UtcStamp(), TOVAN_VERSION, settings.LeapDay);
     for (const TICalendarSkip& skip : calendar.Skipped)
         Error("not exported, " + skip.Reason + ": " + Describe(skip.Entry));
     const std::optional<int> stream = StreamNumber(fileName);
+    // An address book whose cache cannot be read is missing from the calendar: said by the status.
+    const int status = errors.empty() ? 0 : 1;
     if (stream == STDOUT_FILENO) {
         WriteOutput(calendar.Text);
-        return 0;
+        return status;
     }
     if (stream) {
         std::fflush(stdout);
@@ -230,7 +238,7 @@ int Export(const std::string& fileName) {
     }
     PrintMessage(stdout, Counted(static_cast<std::size_t>(calendar.Events), "birthday") +
                              " written to " + fileName);
-    return 0;
+    return status;
 }
 
 // The errors of a whole run: a file that cannot be read or written, no memory.

@@ -76,7 +76,8 @@ void TTovanForm::BuildDisplay() {
     if (DisplayHidden)
         return;
 
-    const TDisplay display = ComposeDisplay(Settings, texts, Database, today, TurningAllowed);
+    const TDisplay display =
+        ComposeDisplay(Settings, texts, ShownBirthdays(), today, TurningAllowed);
     int birthday = 0;
     for (const TDisplayLine& line : display.Lines) {
         TLineLabel* label = AddLine(
@@ -108,7 +109,7 @@ void TTovanForm::BuildDisplay() {
         BirthdayToday = display.BirthdayToday;
     }
     if (display.ToolTip)
-        TrayIcon->SetToolTip(QString::fromStdString(*display.ToolTip));
+        TrayIcon->SetToolTip(WithAddressBookTrouble(QString::fromStdString(*display.ToolTip)));
     ApplyFonts();
     FitToLines();
 }
@@ -262,6 +263,9 @@ void TTovanForm::NotationLineMouseDown(const TLineLabel& line) {
 }
 
 void TTovanForm::BirthdayLineMouseDown(const TLineLabel& line) {
+    // An address book's birthday is changed in the address book.
+    if (line.Tag >= Database.Count())
+        return FormMouseDown();
     ShowLineItems(MenuChange, MenuDelete);
     const QString name = QString::fromStdString(Database.GetName(line.Tag));
     MenuChange->setData(line.Tag);

@@ -24,7 +24,7 @@ void TTovanForm::CheckNotices() {
     }
     if (Platform.Notifier == nullptr)
         return;
-    const std::vector<TBirthdayNotice> due = DueNotices(Settings, Database, today);
+    const std::vector<TBirthdayNotice> due = DueNotices(Settings, ShownBirthdays(), today);
     if (due.empty())
         return;
     if (!NoticesLoaded) {

@@ -33,6 +33,8 @@
 #include "platform/Notifier.h"
 #include "platform/Platform.h"
 #include "platform/Prompts.h"
+#include "platform/RefreshCommand.h"
+#include "platform/SecretStore.h"
 #include "platform/ShowRequests.h"
 #include "platform/SoundPlayer.h"
 #include "platform/StartupEntries.h"
@@ -135,6 +137,12 @@ QString TovanProgram(const QString& argv0) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // `tovan --refresh`: the address books' refresh, with no display and no window.
+    if (argc == 2 && std::strcmp(argv[1], "--refresh") == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        QCoreApplication app(argc, argv);
+        return RunRefreshCommand();
+    }
     // Beyond the file size limit a write then fails with "File too large" and the save reports
     // it, instead of the signal ending the program with its changes unsaved.
     std::signal(SIGXFSZ, SIG_IGN);
@@ -203,8 +211,9 @@ int main(int argc, char** argv) {
     TQtFileChooser files;
     TQtColorChooser colors;
     TDBusNotifier notifier(QStringLiteral("Tovan"), QStringLiteral(TOVAN_APP_ID));
-    const TPlatform platform{&clock,    &prompts, &tray,   &startup, &sound,
-                             &launcher, &files,   &colors, &notifier};
+    TKeychainStore secrets;
+    const TPlatform platform{&clock,    &prompts, &tray,   &startup,  &sound,
+                             &launcher, &files,   &colors, &notifier, &secrets};
 
     TTovanForm form(platform, programDir, exeName);
     if (EndedBeforeTheWindow)

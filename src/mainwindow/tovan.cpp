@@ -260,6 +260,7 @@ void TTovanForm::StartUp() {
     LoadDatabase();
     if (FStartupEnded)
         return;
+    LoadAddressBooks();
 
     BuildDisplay();
     if (FStartupEnded)
@@ -268,6 +269,9 @@ void TTovanForm::StartUp() {
     StartCloseDown();
     ApplyWindowStyle();
     CheckNotices();
+    // After the window is up: the network is never waited for.
+    if (AddressBookRefresh != nullptr)
+        QTimer::singleShot(0, this, &TTovanForm::RefreshAddressBooks);
 }
 
 void TTovanForm::TrayChanged() {

@@ -13,10 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "config/AddressBooks.h"
 #include "config/SettingsUnit.h"
 #include "model/DatabaseClass.h"
 #include "model/Date.h"
 #include "model/DisplayLines.h"
+#include "model/MergeBirthdays.h"
+#include "platform/AddressBookRefresh.h"
 #include "platform/Platform.h"
 
 class QAction;
@@ -24,6 +27,7 @@ class QDialog;
 class QMenu;
 class QTimer;
 class TFileError;
+class TAddressBookRefresh;
 class TLineLabel;
 class TTeksten;
 class TTrayIcon;
@@ -127,6 +131,13 @@ public:
     // start-up and when the day changes.
     void CheckNotices();
 
+    // Reads the enabled address books anew, in the background; the lines follow when it ends.
+    // Runs at start-up and every kAddressBookHours while an address book is set.
+    void RefreshAddressBooks();
+    static constexpr int kAddressBookHours = 3;
+    // What went wrong at the last refresh, a line per address book; empty when nothing did.
+    const QString& AddressBookTrouble() const { return FAddressBookTrouble; }
+
     // Keys.
     void FormKeyUp(int key, Qt::KeyboardModifiers modifiers);
     void ShowEasterEgg();
@@ -177,6 +188,14 @@ private:
     void StartSound();
     void StartCloseDown();
     void NoticeSent(const std::vector<std::string>& keys, const QDate& date, bool sent);
+    // Address books: reads which are set and their caches; the user's birthdays together
+    // with theirs, as the lines and notifications show them.
+    void LoadAddressBooks();
+    void ReadAddressBookCaches();
+    void AddressBooksRefreshed(const std::vector<TRefreshOutcome>& outcomes);
+    const TTovanDatabase& ShownBirthdays();
+    // The tray's tool tip with as much of the first address book trouble as fits.
+    QString WithAddressBookTrouble(const QString& tip) const;
     std::string NoticeLogFile() const;
     void StopCloseDown();
     // Every dialog of the window opens here: it stops the close-down, as a key or a click does,
@@ -235,6 +254,15 @@ private:
     QDate ShownDate; // the whole date of the last build, for a clock set by a month or more
     QString KeyBuffer;
     QWidget* Lines = nullptr; // the client area that holds the lines
+
+    // Address books and the birthdays of those switched on, as their caches hold them.
+    std::vector<TAddressBook> AddressBooks;
+    std::vector<std::vector<TSourceBirthday>> SourceBirthdays;
+    TTovanDatabase ShownView;
+    // Made when an address book is set: the network stays unloaded without one.
+    TAddressBookRefresh* AddressBookRefresh = nullptr;
+    QTimer* AddressBookTimer = nullptr;
+    QString FAddressBookTrouble;
 
     // Notifications: the day last checked, the people notified that day (from the log) and
     // those whose notification waits for the service's answer.

@@ -77,6 +77,11 @@ public:
     int FindByDayOfYear(int dayNumber, std::vector<int>& indices) const;
     // An independent copy of `source`, file name and program folder included.
     void Assign(const TTovanDatabase& source);
+    // The entries in database order.
+    const std::vector<TTovane>& Entries() const { return FEntries; }
+    // Makes this database a view of `entries` as they are, beyond Capacity too: the user's
+    // birthdays shown together with the address books'. A view is shown, never saved.
+    void ShowEntries(std::vector<TTovane> entries) { FEntries = std::move(entries); }
     static int MonthFromName(const std::string& name);
 
 private:

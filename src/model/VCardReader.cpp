@@ -350,6 +350,7 @@ struct TCard {
     bool HasBirthday = false;
     bool BirthdayIsText = false;
     std::string Birthday;
+    std::string Uid;
     std::string Problem; // a name that could not be decoded
     // A vCard 2.1 AGENT holds a whole card on the lines after it, up to its END:VCARD: the
     // property announced one (AgentFollows), or so many of them are still open (InAgent).
@@ -412,6 +413,7 @@ void FinishCard(const TCard& card, const TDate& today, TVCardContents& out) {
         return refuse("the name is longer than " + std::to_string(TTovanDatabase::MaxNameLength) +
                       " characters");
     out.Birthdays.push_back(TTovane{std::move(name), date->Day, date->Month - 1, year});
+    out.Uids.push_back(card.Uid);
 }
 
 } // namespace
@@ -472,6 +474,8 @@ TVCardContents ReadVCards(std::string_view bytes, const TDate& today) {
             card->FormattedName = DecodeName(property, false, unicode, card->Problem);
         } else if (property.Name == "n" && !card->NameParts) {
             card->NameParts = DecodeName(property, true, unicode, card->Problem);
+        } else if (property.Name == "uid" && card->Uid.empty()) {
+            card->Uid = Trim(property.Value);
         } else if (property.Name == "bday" && !card->HasBirthday) {
             card->HasBirthday = true;
             card->BirthdayIsText = ParamValue(property.Params, "value") == "text";

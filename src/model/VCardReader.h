@@ -20,6 +20,7 @@ struct TVCardContents {
     // Birthdays in file order (Month zero-based, Year 0 when unknown). Every name passes
     // TTovanDatabase::IsValidNewName and every date is a real date in no later year than today.
     std::vector<TTovane> Birthdays;
+    std::vector<std::string> Uids; // each birthday's contact UID, empty when its card has none
     int Cards = 0;           // cards begun in the file, whole or not; not those inside an AGENT
     int WithoutBirthday = 0; // cards with no BDAY, or a BDAY given as text
     std::vector<TVCardRefusal> Refused;

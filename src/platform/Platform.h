@@ -9,6 +9,7 @@ class TLauncher;
 class TFileChooser;
 class TColorChooser;
 class TNotifier;
+class TSecretStore;
 
 // The outside services the window and the dialogs use; the program passes the real ones,
 // tests pass doubles. Not owned.
@@ -22,4 +23,5 @@ struct TPlatform {
     TFileChooser* Files = nullptr;
     TColorChooser* Colors = nullptr;
     TNotifier* Notifier = nullptr; // none: no desktop notifications
+    TSecretStore* Secrets = nullptr; // none: address books with a password cannot refresh
 };
