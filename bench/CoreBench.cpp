@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // In-process figures of the core: database load and save, the window's lines, a settings save.
 #include <benchmark/benchmark.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Address book import and calendar export at the size of a full database.
 #include <benchmark/benchmark.h>
 

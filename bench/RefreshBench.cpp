@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The refresh of an address book of 1000 contacts from Radicale on this computer: the first one
 // (everything read) and one of the unchanged address book (one sync-collection request).
 // Run: build/bench/tovan_refresh_bench (needs Debian's python3-radicale).

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # `tovan --print` against Debian's birthday(1) on the same 1000 people (bench/data): the CPU time
 # of a run (user + system over RUNS runs in a row) and the peak memory of a run (the median of
 # 21), in ROUNDS rounds that take turns, then the medians of the ratios tovan / birthday.

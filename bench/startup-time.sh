@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Start-up figures of the window under Xvfb: the time from starting `tovan` until its window is
 # mapped, against a bare Qt window, with 1000 birthdays; then the resident memory and the idle
 # CPU of the running window. Needs xvfb, xdotool and x11-utils.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # One interface target that carries the language standard, the warnings and the sanitizers.
 add_library(tovan_common INTERFACE)
 target_compile_features(tovan_common INTERFACE cxx_std_20)

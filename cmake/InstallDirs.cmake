@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Where an install puts Tovan's files, and the names the desktop knows it by.
 include(GNUInstallDirs)
 

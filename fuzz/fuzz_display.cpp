@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's lines over a fuzzed texts file, database and settings: no crash, and output that
 // grows at most linearly with the input.
 #include <stdexcept>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The INI reader and writer: a parsed text writes back stably, and a value written reads back
 // as it was stored, without touching what follows it.
 #include "FuzzSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The older settings format: an import never crashes, and the settings it gives survive a save
 // and a load in the current format unchanged.
 #include <cstdio>

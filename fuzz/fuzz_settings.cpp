@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Settings: whatever file is loaded, what the program saves loads back to the same settings,
 // so a second save writes the same bytes.
 #include "SettingsRoundTrip.h"

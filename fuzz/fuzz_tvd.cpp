@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The birthday file reader, the earlier versions' format included: whatever it accepts, the
 // file it writes back reads again to the same entries.
 #include <algorithm>

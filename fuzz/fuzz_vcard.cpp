@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The address book reader and the calendar writer: whatever a .vcf holds, each birthday taken is
 // one the database would take, every card is accounted for, the birthdays survive a .tvd save
 // and load, and their calendar keeps its line rules.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Draw Tovan's icons: a flag on a pole turning about the pole.
 
 Writes src/resources/icons/ICON_1.png .. ICON_10.png (animation frames,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tovan: the command line. Without options it becomes the reminder window; --print prints the
 // window's lines without loading the windowing toolkit.
 #include <clocale>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The yardstick of the start-up timing: a bare Qt Widgets window with one line of text.
 #include <QApplication>
 #include <QLabel>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's column of lines: building it, its fonts and colours, the window style and
 // the per-line commands of the right-click menu.
 #include "mainwindow/tovan.h"

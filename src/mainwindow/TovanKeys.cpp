@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's key commands, which act when a key is released.
 #include "mainwindow/tovan.h"
 

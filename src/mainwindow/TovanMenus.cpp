@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's three menus (main menu, right-click menu, tray menu) and the commands that
 // only open a dialog or close the window.
 #include "mainwindow/tovan.h"

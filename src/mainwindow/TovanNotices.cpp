@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's desktop notifications: today's and coming birthdays, each person once a
 // day, also across restarts of that day.
 #include "mainwindow/tovan.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's address books: their cached birthdays shown with the user's own, and
 // their refresh in the background.
 #include "mainwindow/tovan.h"

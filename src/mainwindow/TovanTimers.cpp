@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's timers: the minute tick that follows the date and the close-down countdown.
 // (The flag's frames and the move into the tray live with the tray behaviour.)
 #include "mainwindow/tovan.h"

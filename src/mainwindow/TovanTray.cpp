@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window and the tray: the turning flag, going into the tray and coming back.
 #include "mainwindow/tovan.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tovan-window: the reminder window. `tovan` starts it with its own path as argv[0].
 #include <QApplication>
 #include <QDir>

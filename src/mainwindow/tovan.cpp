@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's life: construction, the start-up sequence and the close.
 #include "mainwindow/tovan.h"
 

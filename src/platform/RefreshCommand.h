@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // `tovan --refresh`, run by the window program without a display: refreshes every enabled

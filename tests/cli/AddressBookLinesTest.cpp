@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The address books' cached birthdays in --print and --export-ics, end to end.
 #include <filesystem>
 #include <gtest/gtest.h>

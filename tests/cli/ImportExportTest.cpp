@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tovan --import and --export-ics, end to end on the built program.
 #include <filesystem>
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text from files in tovan's messages, end to end on the built program: a received address
 // book, a shared settings file or a database name must not steer the terminal.
 #include <filesystem>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tovan --refresh, end to end: the address books of tovan.ini refreshed from Radicale, Xandikos,
 // a plain web server, a vCard file and a vdir folder started or made by the test.
 #include <algorithm>

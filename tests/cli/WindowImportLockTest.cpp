@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window and `tovan --import` as processes: one lock keeps them apart both ways, so that a
 // window never writes its copy of the database over an import.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window program as a process: what only the whole program shows (signals, limits).
 #include <chrono>
 #include <csignal>

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The calendar of `tovan --export-ics`, read back by an independent reader (python3-icalendar)
 and its recurrences expanded by python3-dateutil, event by event.
 

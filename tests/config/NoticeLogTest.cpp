@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "config/NoticeLog.h"
 
 #include <gtest/gtest.h>

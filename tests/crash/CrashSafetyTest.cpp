@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saves killed at random moments: whatever the moment, each file is whole (the old or the new
 // contents, byte for byte), and the start-up cleaning leaves no temporary file behind.
 #include <gtest/gtest.h>

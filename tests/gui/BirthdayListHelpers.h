@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // What the birthday dialogs' tests compare: a database's entries and a list's rows as text.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The font and colour dialog: the target list and what it shows, the style, size and colour
 // controls, the preview and the custom colour.
 #include "dialogs/CColor.h"

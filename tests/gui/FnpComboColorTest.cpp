@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The colour picker combo box: where items go, re-sorting, selection by colour and the
 // painting of an item.
 #include "dialogs/FnpComboColor.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings' fonts and colours as the window's lines and the dialog's preview show them.
 #include <QApplication>
 #include <QLabel>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window with address books: their cached birthdays among the lines and notifications.
 #include <QAction>
 

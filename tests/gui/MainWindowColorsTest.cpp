@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings' colour encoding, as the window and the dialogs turn it into colours.
 #include <QPalette>
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's commands that open the birthday dialogs, and what they do with the
 // database, the file and the lines afterwards.
 #include <QAction>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's column of lines: which lines, where, in which font and colour, the window
 // style, the right-click menu per line and its commands.
 #include <QAction>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A main window started in a fresh data folder over the platform doubles: dialogs are recorded

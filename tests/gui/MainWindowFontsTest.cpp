@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's font settings command: the dialog gets the settings' fonts and colours,
 // OK stores and saves them, Cancel stores nothing, and the lines are built anew either way.
 #include <QAction>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's keys: the commands on release (toggle view, rebuild, Easter egg, the
 // line-colouring word) and the menu shortcuts, which act on press.
 #include <QAction>

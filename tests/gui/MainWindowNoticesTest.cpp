@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's desktop notifications: checked at start-up and at the change of day, each
 // person's once a day, also across a restart, and a click opens the window.
 #include <QDateTime>

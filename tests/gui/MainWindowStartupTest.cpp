@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up and shut-down of the main window: first run, conversions of earlier files, the
 // database kept when it cannot be read, the sound, and what closing writes.
 #include <QAction>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window over time: the minute tick across midnight and clock changes, the turning
 // flag, the close-down countdown and what stops it, and the way into the tray and back.
 #include <QAction>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's View settings command: what the dialog leaves in the settings reaches the
 // lines, the window and tovan.ini, also after Cancel, but not after a field that is no number.
 #include <QAction>

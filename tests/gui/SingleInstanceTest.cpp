@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's entry guard over the lock that `tovan --import` takes too.
 #include <QLockFile>
 #include <gtest/gtest.h>

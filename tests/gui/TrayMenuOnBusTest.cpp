@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's tray menu on a StatusNotifierItem host: a private session bus with a stand-in
 // watcher, the test playing the host.
 #include "MainWindowFixture.h"

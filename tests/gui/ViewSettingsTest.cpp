@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The View settings dialog over a settings object, a texts file and the platform doubles.
 #include "dialogs/Cdays.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SIGTERM and SIGINT on the real program: during a start-up box it ends at once and touches
 // none of its files; in the normal run it closes the window and saves the settings.
 #include <QProcess>

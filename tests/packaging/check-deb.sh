@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package as `make deb` does and checks it as Debian would: lintian finds no
 # error and no warning, and hardening-check passes for both programs. Skipped (77) without
 # dpkg-buildpackage, lintian or hardening-check (scripts/install-deps test installs them).

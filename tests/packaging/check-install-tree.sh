@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a staging folder, as a package build does, compares the files with
 # the expected list, and starts the installed program on the offscreen platform.
 # Usage: check-install-tree.sh BUILD_DIR EXPECTED_LIST HOME_FIXTURE

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # `tovan` takes glibc from the system, so that glibc's security updates reach it, links nothing
 # else at run time (the C++ runtime is linked in) and is a position-independent executable.
 # Usage: check-linking.sh PROGRAM

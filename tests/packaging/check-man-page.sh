@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Renders a man page as `man` shows it and fails on any warning of the formatter.
 # Usage: check-man-page.sh PAGE
 set -eu

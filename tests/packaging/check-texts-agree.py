@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """`tovan --help`, the man page and the README's "Command line" section name the same options
 and the same exit statuses, and say alike when NO_COLOR and TERM turn the colours off.
 Usage: check-texts-agree.py TOVAN MAN_PAGE README"""

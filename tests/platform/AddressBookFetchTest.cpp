@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One address book's refresh in the process, against real servers on this computer: what each
 // kind of change costs in requests, and what a server may not do to the program.
 #include "platform/AddressBookFetch.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The colour dialog behind the chooser interface: its custom colour boxes in and out as
 // "ColorA=<hex>" texts, where it starts, and what OK and Cancel hand back.
 #include "platform/ColorChooser.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/Icons.h"
 
 #include "platform/TrayShell.h"

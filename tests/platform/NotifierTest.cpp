@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The D-Bus notifier against a real session bus, private to the test, with a stub notification
 // service.
 #include "platform/Notifier.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A second start's request to the running window, over a real local socket.
 #include "platform/ShowRequests.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tray on StatusNotifierItem hosts, against a private session bus with a stand-in watcher;
 // the test plays the host.
 #include "platform/TrayShell.h"

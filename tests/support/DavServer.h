@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A CardDAV server (Radicale or Xandikos) or a plain web server for a test, started by

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Stands in for tovan-window in the command's tests: tells which program ran and the argv[0]
 // it was handed.
 #include <climits>

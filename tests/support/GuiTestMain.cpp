@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main of the GUI tests: one QApplication on the offscreen platform, so that neither the
 // tests nor their discovery at build time need a display.
 #include <QApplication>

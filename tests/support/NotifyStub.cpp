@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A stand-in for the desktop's notification service, for a private session bus: it prints each
 // Notify call on standard output. A line "click" on its standard input clicks the last
 // notification (after a click on someone else's and another action, which must not count), so

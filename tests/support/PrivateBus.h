@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Tests against a real session bus: a private one that dbus-run-session starts for the test,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // What a StatusNotifierItem host does with an item, on a connection of its own to the session

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A stand-in for the desktop's StatusNotifierWatcher, for a private session bus: it keeps the
 // items that register (dropping each when its bus name goes away), says a host is there, and
 // prints "ready" once it owns its name.

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A CardDAV or plain web server on a free port of this computer, for the address book tests.
 
     dav_server.py radicale|xandikos|files FOLDER [--user NAME:PASSWORD] [--tls CERT KEY]
