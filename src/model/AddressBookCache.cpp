@@ -157,7 +157,9 @@ TAddressBookCache ReadAddressBookCache(const std::string& folder, int number,
         return cache;
     TAddressBookCache state;
     std::string digest;
-    for (const std::string_view line : SplitLines(ReadTextFile(syncFile))) {
+    // The lines are views into the text: it must outlive the loop.
+    const std::string text = ReadTextFile(syncFile);
+    for (const std::string_view line : SplitLines(text)) {
         const auto equals = line.find('=');
         if (line.empty() || line.front() == '!' || equals == std::string_view::npos)
             continue;
