@@ -41,7 +41,8 @@ TServer& Server() {
     s.Files.Write("many.vcf", cards);
     s.Dav = std::make_unique<TDavServer>("radicale", s.Storage.Path(),
                                          std::vector<std::string>{"--user", "anna:secret"});
-    if (s.Dav->Port() == 0 || s.Dav->Command("book /anna/many/ " + s.Files.File("many.vcf")) != "ok")
+    if (s.Dav->Port() == 0 ||
+        s.Dav->Command("book /anna/many/ " + s.Files.File("many.vcf")) != "ok")
         throw std::runtime_error("Radicale did not start (python3-radicale installed?)");
     s.Url = s.Dav->Url("/anna/many/");
     return s;
@@ -77,7 +78,11 @@ void FirstRefreshOf1000Contacts(benchmark::State& state) {
     state.counters["birthdays"] = static_cast<double>(birthdays);
     state.counters["requests"] = requests;
 }
-BENCHMARK(FirstRefreshOf1000Contacts)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(8)->Repetitions(1);
+BENCHMARK(FirstRefreshOf1000Contacts)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(8)
+    ->Repetitions(1);
 
 void RefreshOfAnUnchangedAddressBook(benchmark::State& state) {
     QNetworkAccessManager network;
@@ -87,7 +92,10 @@ void RefreshOfAnUnchangedAddressBook(benchmark::State& state) {
         benchmark::DoNotOptimize(Refresh(network, first, requests));
     state.counters["requests"] = requests;
 }
-BENCHMARK(RefreshOfAnUnchangedAddressBook)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK(RefreshOfAnUnchangedAddressBook)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2);
 
 } // namespace
 

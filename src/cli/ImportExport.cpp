@@ -228,8 +228,8 @@ int Export(const std::string& fileName) {
             Error(reason + "; nothing was exported");
             return 1;
         }
-        if (struct stat st {}; ::stat(target.c_str(), &st) == 0 &&
-                               (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode))) {
+        if (struct stat st{};
+            ::stat(target.c_str(), &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode))) {
             WriteIntoPlace(fileName, calendar.Text);
         } else {
             // Exports killed part way leave their temporary files next to the calendar.

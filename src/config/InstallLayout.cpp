@@ -6,7 +6,8 @@
 // The relative paths between the two installed folders come from the build's install
 // directories, so that a tree installed under any prefix, or moved whole, still works.
 #if !defined(TOVAN_BIN_TO_WINDOW) || !defined(TOVAN_WINDOW_TO_BIN) || !defined(TOVAN_WINDOW_TO_DOC)
-#error "TOVAN_BIN_TO_WINDOW, TOVAN_WINDOW_TO_BIN and TOVAN_WINDOW_TO_DOC must be defined by the build"
+#error                                                                                             \
+    "TOVAN_BIN_TO_WINDOW, TOVAN_WINDOW_TO_BIN and TOVAN_WINDOW_TO_DOC must be defined by the build"
 #endif
 
 namespace {

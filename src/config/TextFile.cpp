@@ -118,10 +118,9 @@ bool IsControlCharacter(char c) {
 // once for every byte of the text.
 std::size_t FindLineBreak(std::string_view text, std::size_t from) {
     const auto isBreak = [](char c) { return c == '\r' || c == '\n'; };
-    const auto it = std::find_if(text.begin() + static_cast<std::ptrdiff_t>(from), text.end(),
-                                 isBreak);
-    return it == text.end() ? std::string_view::npos
-                            : static_cast<std::size_t>(it - text.begin());
+    const auto it =
+        std::find_if(text.begin() + static_cast<std::ptrdiff_t>(from), text.end(), isBreak);
+    return it == text.end() ? std::string_view::npos : static_cast<std::size_t>(it - text.begin());
 }
 
 std::string_view WithoutByteOrderMark(std::string_view bytes) {
@@ -437,8 +436,8 @@ void WriteToOpenFile(int fd, const std::string& name, std::string_view contents)
 }
 
 void WriteIntoPlace(const std::string& fileName, std::string_view contents) {
-    const TFd fd(::open(SaveTarget(fileName).c_str(),
-                        O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    const TFd fd(
+        ::open(SaveTarget(fileName).c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     const int flags = fd.Get() < 0 ? -1 : ::fcntl(fd.Get(), F_GETFL);
     if (flags < 0 || ::fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
         throw TFileError("Unable to write to " + fileName, SystemReason(errno));

@@ -23,8 +23,7 @@ void TTovanForm::LoadAddressBooks() {
                                  [](const TAddressBook& book) { return book.Enabled; });
     if (!any || AddressBookRefresh != nullptr)
         return;
-    AddressBookRefresh =
-        new TAddressBookRefresh(ProgramDir.toStdString(), Platform.Secrets, this);
+    AddressBookRefresh = new TAddressBookRefresh(ProgramDir.toStdString(), Platform.Secrets, this);
     AddressBookTimer = new QTimer(this);
     AddressBookTimer->setObjectName(QStringLiteral("AddressBookTimer"));
     AddressBookTimer->setInterval(kAddressBookHours * 3600 * 1000);

@@ -134,11 +134,10 @@ std::string CacheFileText(const TAddressBookCache& cache) {
         for (const TCachedCard& card : collection.Cards) {
             const TTovane& b = card.Birthday;
             if (!database.AddBirthday(b.Name, b.Day, b.Month, b.Year))
-                throw std::length_error(database.Count() == TTovanDatabase::Capacity
-                                            ? "more than " +
-                                                  std::to_string(TTovanDatabase::Capacity) +
-                                                  " birthdays"
-                                            : "a name that cannot be stored: " + b.Name);
+                throw std::length_error(
+                    database.Count() == TTovanDatabase::Capacity
+                        ? "more than " + std::to_string(TTovanDatabase::Capacity) + " birthdays"
+                        : "a name that cannot be stored: " + b.Name);
         }
     return database.FileText();
 }
@@ -192,8 +191,7 @@ TAddressBookCache ReadAddressBookCache(const std::string& folder, int number,
     TTovanDatabase birthdays;
     birthdays.SetFileName(InFolder(folder, CacheFileName(number)));
     const bool whole = birthdays.LoadFromFile();
-    if (whole && Digest(birthdays.FileText()) == digest &&
-        state.Birthdays() == birthdays.Count()) {
+    if (whole && Digest(birthdays.FileText()) == digest && state.Birthdays() == birthdays.Count()) {
         int index = 0;
         for (TCachedCollection& collection : state.Collections)
             for (TCachedCard& card : collection.Cards)

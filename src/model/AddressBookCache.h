@@ -17,8 +17,8 @@ struct TCachedCard {
 // What was read of one collection: a CardDAV address book, a vCard file or link, a vdir folder.
 struct TCachedCollection {
     std::string Url;
-    std::string SyncToken; // the server's sync-collection token; empty when it gives none
-    std::string Tag;       // the address book's CTag, or a link's ETag or Last-Modified
+    std::string SyncToken;          // the server's sync-collection token; empty when it gives none
+    std::string Tag;                // the address book's CTag, or a link's ETag or Last-Modified
     std::vector<TCachedCard> Cards; // the contacts with a birthday
 };
 

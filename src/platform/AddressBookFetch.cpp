@@ -74,8 +74,8 @@ TAddressBookFetch::TAddressBookFetch(QNetworkAccessManager* network, TAddressBoo
                                      QString password, TAddressBookCache previous, TDate today,
                                      TFetchLimits limits, QObject* parent)
     : QObject(parent), FNetwork(network), FBook(std::move(book)), FPassword(std::move(password)),
-      FPrevious(std::move(previous)), FToday(today), FLimits(limits),
-      FOrigin(Q(FBook.Url)), FPin(PinnedDigest(FBook.Fingerprint)) {}
+      FPrevious(std::move(previous)), FToday(today), FLimits(limits), FOrigin(Q(FBook.Url)),
+      FPin(PinnedDigest(FBook.Fingerprint)) {}
 
 void TAddressBookFetch::Start() {
     const QString address = Q(FBook.Url);
@@ -87,11 +87,14 @@ void TAddressBookFetch::Start() {
     }
     if (!FOrigin.isValid() || FOrigin.host().isEmpty())
         return Fail(QStringLiteral("%1 is not a web address").arg(address));
-    if (!FBook.User.empty() && FOrigin.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0 &&
+    if (!FBook.User.empty() &&
+        FOrigin.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0 &&
         !IsLocalHost(FOrigin.host()))
-        return Fail(QStringLiteral("a password goes only over https, and %1 is http").arg(Shown(FOrigin)));
+        return Fail(
+            QStringLiteral("a password goes only over https, and %1 is http").arg(Shown(FOrigin)));
     if (!FBook.Fingerprint.empty() && FPin.isEmpty())
-        return Fail(QStringLiteral("the pinned fingerprint is no SHA-256 fingerprint (64 hex digits)"));
+        return Fail(
+            QStringLiteral("the pinned fingerprint is no SHA-256 fingerprint (64 hex digits)"));
     if (IsVCardFileName(FOrigin.path().toStdString()))
         return FetchLink(FOrigin);
     // The address books found last time are asked again, without a new discovery.
@@ -132,8 +135,7 @@ void TAddressBookFetch::ReadLocal(const std::string& path) {
             // A vdir: one contact per .vcf file, in a fixed order.
             std::vector<fs::path> files;
             for (const fs::directory_entry& entry : fs::directory_iterator(path))
-                if (IsVCardFileName(entry.path().filename().string()) &&
-                    entry.is_regular_file(ec))
+                if (IsVCardFileName(entry.path().filename().string()) && entry.is_regular_file(ec))
                     files.push_back(entry.path());
             std::sort(files.begin(), files.end());
             for (const fs::path& file : files)
@@ -153,8 +155,7 @@ void TAddressBookFetch::ReadLocal(const std::string& path) {
     } catch (const TFileError& e) {
         return Fail(Q(e.what()));
     } catch (const fs::filesystem_error& e) {
-        return Fail(QStringLiteral("Unable to read %1: %2")
-                        .arg(Q(path), Q(e.code().message())));
+        return Fail(QStringLiteral("Unable to read %1: %2").arg(Q(path), Q(e.code().message())));
     }
     FResult.Collections.push_back(std::move(collection));
     Succeed();
@@ -174,9 +175,8 @@ QString TAddressBookFetch::HttpError(const TReply& reply) const {
             return QStringLiteral("the server sent the request on to %1, another host, which "
                                   "asks for a password; it is not sent there")
                 .arg(FPasswordWithheldAt);
-        return FBook.User.empty()
-                   ? QStringLiteral("the server asks for a user name and password")
-                   : QStringLiteral("the server refused the user name or password");
+        return FBook.User.empty() ? QStringLiteral("the server asks for a user name and password")
+                                  : QStringLiteral("the server refused the user name or password");
     }
     return QStringLiteral("the server answered %1 for %2").arg(reply.Status).arg(Shown(reply.Url));
 }
@@ -187,7 +187,8 @@ void TAddressBookFetch::Send(TRequest request, TThen then, int redirects) {
     const QUrl url = request.Url;
     const bool withPassword = SendsPassword(url);
     if (withPassword && url.scheme() != QLatin1String("https") && !IsLocalHost(url.host()))
-        return Fail(QStringLiteral("a password goes only over https, and %1 is http").arg(Shown(url)));
+        return Fail(
+            QStringLiteral("a password goes only over https, and %1 is http").arg(Shown(url)));
     if (!withPassword && !FBook.User.empty() && FPasswordWithheldAt.isEmpty() &&
         url.host().compare(FOrigin.host(), Qt::CaseInsensitive) != 0)
         FPasswordWithheldAt = url.host();
@@ -207,9 +208,8 @@ void TAddressBookFetch::Send(TRequest request, TThen then, int redirects) {
         http.setRawHeader(name, value);
     if (withPassword)
         http.setRawHeader("Authorization",
-                          "Basic " + (Q(FBook.User) + QLatin1Char(':') + FPassword)
-                                         .toUtf8()
-                                         .toBase64());
+                          "Basic " +
+                              (Q(FBook.User) + QLatin1Char(':') + FPassword).toUtf8().toBase64());
     ++FRequests;
     QNetworkReply* reply = FNetwork->sendCustomRequest(http, request.Method, request.Body);
 
@@ -232,7 +232,8 @@ void TAddressBookFetch::Send(TRequest request, TThen then, int redirects) {
                      .arg(FLimits.MaxBytes >> 20));
     });
     QTimer::singleShot(FLimits.TotalMs, reply, [this, stop] {
-        stop(QStringLiteral("the server's answer took longer than %1 s").arg(FLimits.TotalMs / 1000));
+        stop(QStringLiteral("the server's answer took longer than %1 s")
+                 .arg(FLimits.TotalMs / 1000));
     });
     connect(reply, &QNetworkReply::sslErrors, this,
             [this, reply, state](const QList<QSslError>& errors) {
@@ -328,15 +329,17 @@ void TAddressBookFetch::FetchLink(const QUrl& url) {
         }
         if (reply.Status != 200)
             return Fail(HttpError(reply));
-        const std::string_view bytes(reply.Body.constData(), static_cast<std::size_t>(reply.Body.size()));
+        const std::string_view bytes(reply.Body.constData(),
+                                     static_cast<std::size_t>(reply.Body.size()));
         const TVCardContents contents = ReadVCards(bytes, FToday);
         if (HoldsNoCards(contents, bytes))
             return Fail(QStringLiteral("%1 holds no vCard").arg(Shown(reply.Url)));
         TCachedCollection collection;
         collection.Url = FBook.Url;
-        collection.Tag = !reply.ETag.isEmpty()           ? "etag " + reply.ETag.toStdString()
-                         : !reply.LastModified.isEmpty() ? "modified " + reply.LastModified.toStdString()
-                                                         : std::string();
+        collection.Tag = !reply.ETag.isEmpty() ? "etag " + reply.ETag.toStdString()
+                         : !reply.LastModified.isEmpty()
+                             ? "modified " + reply.LastModified.toStdString()
+                             : std::string();
         AddCards(contents, {}, collection.Cards);
         FResult.Collections.push_back(std::move(collection));
         Succeed();
@@ -447,8 +450,8 @@ QString TAddressBookFetch::CardKey(const QUrl& base, const QString& href) const 
 
 std::optional<TCachedCard> TAddressBookFetch::Card(const QString& key, const QString& etag,
                                                    const QByteArray& data) const {
-    const TVCardContents contents =
-        ReadVCards(std::string_view(data.constData(), static_cast<std::size_t>(data.size())), FToday);
+    const TVCardContents contents = ReadVCards(
+        std::string_view(data.constData(), static_cast<std::size_t>(data.size())), FToday);
     if (contents.Birthdays.empty())
         return std::nullopt;
     return TCachedCard{key.toStdString(), etag.toStdString(), contents.Uids.front(),
@@ -567,48 +570,52 @@ void TAddressBookFetch::ReadWhole(const QUrl& url, const TCachedCollection* prev
     });
 }
 
-void TAddressBookFetch::QueryCards(TCachedCollection collection, const TCachedCollection* previous) {
+void TAddressBookFetch::QueryCards(TCachedCollection collection,
+                                   const TCachedCollection* previous) {
     const QUrl url(Q(collection.Url));
     const bool compare = previous != nullptr && !previous->Cards.empty();
     Send({"REPORT", url, AddressBookQueryBody(!compare), "1", {}},
-             [this, collection = std::move(collection), previous, compare](const TReply& answer) mutable {
-                 // Some servers fail at the query (Xandikos 0.2 at any filter): every card
-                 // is read instead.
-                 if (answer.Status >= 400 && answer.Status != 401)
-                     return ReadAll(std::move(collection));
-                 const std::optional<TDavMultiStatus> cards = MultiStatus(answer);
-                 if (!cards)
-                     return;
-                 if (!compare) {
-                     const QString self = CardKey(answer.Url, answer.Url.path(QUrl::FullyEncoded));
-                     for (const TDavResponse& response : cards->Responses) {
-                         const QString key = CardKey(answer.Url, response.Href);
-                         if (key == self || !response.HasAddressData)
-                             continue;
-                         if (std::optional<TCachedCard> card = Card(key, response.ETag, response.AddressData))
-                             collection.Cards.push_back(std::move(*card));
-                     }
-                     return CollectionDone(std::move(collection));
-                 }
-                 // Only the ETags came: the cards whose version is new are fetched.
-                 QHash<QString, const TCachedCard*> known;
-                 for (const TCachedCard& card : previous->Cards)
-                     known.insert(Q(card.Href), &card);
-                 QStringList changed;
+         [this, collection = std::move(collection), previous,
+          compare](const TReply& answer) mutable {
+             // Some servers fail at the query (Xandikos 0.2 at any filter): every card
+             // is read instead.
+             if (answer.Status >= 400 && answer.Status != 401)
+                 return ReadAll(std::move(collection));
+             const std::optional<TDavMultiStatus> cards = MultiStatus(answer);
+             if (!cards)
+                 return;
+             if (!compare) {
+                 const QString self = CardKey(answer.Url, answer.Url.path(QUrl::FullyEncoded));
                  for (const TDavResponse& response : cards->Responses) {
                      const QString key = CardKey(answer.Url, response.Href);
-                     if (response.ETag.isEmpty() || key == CardKey(answer.Url, answer.Url.path(QUrl::FullyEncoded)))
+                     if (key == self || !response.HasAddressData)
                          continue;
-                     const auto card = known.constFind(key);
-                     if (card != known.constEnd() && Q((*card)->ETag) == response.ETag)
-                         collection.Cards.push_back(**card);
-                     else
-                         changed << key;
+                     if (std::optional<TCachedCard> card =
+                             Card(key, response.ETag, response.AddressData))
+                         collection.Cards.push_back(std::move(*card));
                  }
-                 if (changed.isEmpty())
-                     return CollectionDone(std::move(collection));
-                 Multiget(std::move(collection), changed);
-             });
+                 return CollectionDone(std::move(collection));
+             }
+             // Only the ETags came: the cards whose version is new are fetched.
+             QHash<QString, const TCachedCard*> known;
+             for (const TCachedCard& card : previous->Cards)
+                 known.insert(Q(card.Href), &card);
+             QStringList changed;
+             for (const TDavResponse& response : cards->Responses) {
+                 const QString key = CardKey(answer.Url, response.Href);
+                 if (response.ETag.isEmpty() ||
+                     key == CardKey(answer.Url, answer.Url.path(QUrl::FullyEncoded)))
+                     continue;
+                 const auto card = known.constFind(key);
+                 if (card != known.constEnd() && Q((*card)->ETag) == response.ETag)
+                     collection.Cards.push_back(**card);
+                 else
+                     changed << key;
+             }
+             if (changed.isEmpty())
+                 return CollectionDone(std::move(collection));
+             Multiget(std::move(collection), changed);
+         });
 }
 
 void TAddressBookFetch::ReadAll(TCachedCollection collection) {

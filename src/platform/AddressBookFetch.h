@@ -90,12 +90,14 @@ private:
     void ReadWhole(const QUrl& url, const TCachedCollection* previous);
     void QueryCards(TCachedCollection collection, const TCachedCollection* previous);
     void ReadAll(TCachedCollection collection);
-    void ApplyChanges(TCachedCollection collection, const TReply& reply, const TDavMultiStatus& changes);
+    void ApplyChanges(TCachedCollection collection, const TReply& reply,
+                      const TDavMultiStatus& changes);
     void Multiget(TCachedCollection collection, const QStringList& hrefs);
     void CollectionDone(TCachedCollection collection);
     // A card's place in the collection and what its address data gives.
     QString CardKey(const QUrl& base, const QString& href) const;
-    std::optional<TCachedCard> Card(const QString& key, const QString& etag, const QByteArray& data) const;
+    std::optional<TCachedCard> Card(const QString& key, const QString& etag,
+                                    const QByteArray& data) const;
 
     QNetworkAccessManager* FNetwork;
     TAddressBook FBook;
@@ -103,8 +105,8 @@ private:
     TAddressBookCache FPrevious;
     TDate FToday;
     TFetchLimits FLimits;
-    QUrl FOrigin; // the address book's own address: its host alone gets the password
-    QByteArray FPin; // the pinned certificate digest, empty when none
+    QUrl FOrigin;                // the address book's own address: its host alone gets the password
+    QByteArray FPin;             // the pinned certificate digest, empty when none
     QString FPasswordWithheldAt; // a host a redirect led to, where the password was not sent
     std::vector<QUrl> FPending;
     TAddressBookCache FResult;

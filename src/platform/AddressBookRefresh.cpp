@@ -25,8 +25,7 @@ std::string PasswordVariable(int number) {
     return kPasswordPrefix + std::to_string(number);
 }
 
-TAddressBookRefresh::TAddressBookRefresh(std::string folder, TSecretStore* secrets,
-                                         QObject* parent)
+TAddressBookRefresh::TAddressBookRefresh(std::string folder, TSecretStore* secrets, QObject* parent)
     : QObject(parent), FFolder(std::move(folder)), FSecrets(secrets) {
     std::vector<std::string> names;
     for (char** entry = environ; *entry != nullptr; ++entry) {
@@ -86,12 +85,12 @@ bool TAddressBookRefresh::Start(const std::vector<TAddressBook>& books, const TD
         } else if (FEnvironmentPasswords.contains(book.Number)) {
             Fetch(i, FEnvironmentPasswords.value(book.Number));
         } else if (FSecrets != nullptr) {
-            FSecrets->Read(SecretKey(book), [this, i](std::optional<QString> password,
-                                                      const QString& error) {
-                if (password)
-                    return Fetch(i, *password);
-                Finish(i, {}, error, 0);
-            });
+            FSecrets->Read(SecretKey(book),
+                           [this, i](std::optional<QString> password, const QString& error) {
+                               if (password)
+                                   return Fetch(i, *password);
+                               Finish(i, {}, error, 0);
+                           });
         } else {
             QMetaObject::invokeMethod(
                 this, [this, i] { Finish(i, {}, QStringLiteral("no secret store answers"), 0); },

@@ -70,9 +70,9 @@ void ReadPropstat(QXmlStreamReader& xml, TDavResponse& into) {
     if (status < 200 || status > 299)
         return;
     into.IsAddressBook = into.IsAddressBook || found.IsAddressBook;
-    for (auto field : {&TDavResponse::ETag, &TDavResponse::CurrentUserPrincipal,
-                       &TDavResponse::AddressBookHomeSet, &TDavResponse::SyncToken,
-                       &TDavResponse::CTag})
+    for (auto field :
+         {&TDavResponse::ETag, &TDavResponse::CurrentUserPrincipal,
+          &TDavResponse::AddressBookHomeSet, &TDavResponse::SyncToken, &TDavResponse::CTag})
         if (!(found.*field).isEmpty())
             into.*field = found.*field;
     if (found.HasAddressData) {
@@ -176,14 +176,16 @@ QByteArray PropfindBody() {
 }
 
 QByteArray AddressBookQueryBody(bool withData) {
-    return Document(kCardDav, QStringLiteral("addressbook-query"), [withData](QXmlStreamWriter& xml) {
-        WriteCardProps(xml, withData);
-        xml.writeStartElement(kCardDav, QStringLiteral("filter"));
-        // A prop-filter with no test inside matches the cards that have the property.
-        xml.writeEmptyElement(kCardDav, QStringLiteral("prop-filter"));
-        xml.writeAttribute(QStringLiteral("name"), QStringLiteral("BDAY"));
-        xml.writeEndElement();
-    });
+    return Document(kCardDav, QStringLiteral("addressbook-query"),
+                    [withData](QXmlStreamWriter& xml) {
+                        WriteCardProps(xml, withData);
+                        xml.writeStartElement(kCardDav, QStringLiteral("filter"));
+                        // A prop-filter with no test inside matches the cards that have the
+                        // property.
+                        xml.writeEmptyElement(kCardDav, QStringLiteral("prop-filter"));
+                        xml.writeAttribute(QStringLiteral("name"), QStringLiteral("BDAY"));
+                        xml.writeEndElement();
+                    });
 }
 
 QByteArray SyncCollectionBody(const QString& token) {
@@ -195,9 +197,10 @@ QByteArray SyncCollectionBody(const QString& token) {
 }
 
 QByteArray MultigetBody(const QStringList& hrefs) {
-    return Document(kCardDav, QStringLiteral("addressbook-multiget"), [&hrefs](QXmlStreamWriter& xml) {
-        WriteCardProps(xml, true);
-        for (const QString& href : hrefs)
-            xml.writeTextElement(kDav, QStringLiteral("href"), href);
-    });
+    return Document(kCardDav, QStringLiteral("addressbook-multiget"),
+                    [&hrefs](QXmlStreamWriter& xml) {
+                        WriteCardProps(xml, true);
+                        for (const QString& href : hrefs)
+                            xml.writeTextElement(kDav, QStringLiteral("href"), href);
+                    });
 }

@@ -23,6 +23,6 @@ struct TPlatform {
     TLauncher* Launcher = nullptr;
     TFileChooser* Files = nullptr;
     TColorChooser* Colors = nullptr;
-    TNotifier* Notifier = nullptr; // none: no desktop notifications
+    TNotifier* Notifier = nullptr;   // none: no desktop notifications
     TSecretStore* Secrets = nullptr; // none: address books with a password cannot refresh
 };

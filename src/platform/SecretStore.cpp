@@ -5,8 +5,8 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
-#include <utility>
 #include <qt6keychain/keychain.h>
+#include <utility>
 
 #include "config/AddressBooks.h"
 

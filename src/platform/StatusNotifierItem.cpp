@@ -547,8 +547,7 @@ void TStatusNotifierItem::RegisterWithWatcher() {
         w->deleteLater();
         // A watcher may take its name before it serves its object, and then refuses the call:
         // ask again for a few seconds rather than stay off the panel for good.
-        if (!w->isError() || !FShown || !FWatcherPresent ||
-            ++FRegisterRetries > kRegisterRetries)
+        if (!w->isError() || !FShown || !FWatcherPresent || ++FRegisterRetries > kRegisterRetries)
             return;
         QTimer::singleShot(kRegisterRetryMs, this, [this] {
             if (FShown && FWatcherPresent)

@@ -34,9 +34,10 @@ protected:
                                 "[address book 2]\r\nname=Old\r\nurl=/home/old.vcf\r\n"
                                 "enabled=0\r\n"
                                 "[address book 3]\r\nname=Work\r\nurl=/home/work\r\n");
-        WriteAddressBookCache(Home.Path(), 1,
-                              Cache("https://dav.test/", {{"/a", "e", "u-anna", {"Anna", 12, 11, 1980}},
-                                                          {"/b", "e", "u-bo", {"Bo", 13, 11, 0}}}));
+        WriteAddressBookCache(
+            Home.Path(), 1,
+            Cache("https://dav.test/", {{"/a", "e", "u-anna", {"Anna", 12, 11, 1980}},
+                                        {"/b", "e", "u-bo", {"Bo", 13, 11, 0}}}));
         WriteAddressBookCache(Home.Path(), 2,
                               Cache("/home/old.vcf", {{"", "", "", {"Switched off", 13, 11, 0}}}));
         WriteAddressBookCache(Home.Path(), 3,
@@ -90,8 +91,9 @@ TEST_F(AddressBookLinesTest, ACacheThatCannotBeReadIsSaidAndTheOtherLinesStay) {
 
     run = RunTovan(Home.Path(), "--export-ics -");
     EXPECT_EQ(run.Status, 1);
-    EXPECT_NE(run.Err.find("address-book-3.sync: Is a directory; that address book is not exported"),
-              std::string::npos)
+    EXPECT_NE(
+        run.Err.find("address-book-3.sync: Is a directory; that address book is not exported"),
+        std::string::npos)
         << run.Err;
     EXPECT_NE(run.Out.find("SUMMARY:Bo's birthday\r\n"), std::string::npos);
 }

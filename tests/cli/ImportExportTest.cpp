@@ -7,9 +7,9 @@
 #include <sys/wait.h>
 
 #include "RunTovan.h"
-#include "config/TextFile.h"
 #include "TempDir.h"
 #include "TestData.h"
+#include "config/TextFile.h"
 
 namespace fs = std::filesystem;
 
@@ -43,8 +43,8 @@ protected:
     // error output is captured.
     TRun TovanWithOutput(const std::string& args, const std::string& redirect) {
         TTempDir scratch;
-        const std::string command = Environment() + " timeout 20 '" + TOVAN_PROGRAM + "' " +
-                                    args + " " + redirect + " 2>'" + scratch.File("err") + "'";
+        const std::string command = Environment() + " timeout 20 '" + TOVAN_PROGRAM + "' " + args +
+                                    " " + redirect + " 2>'" + scratch.File("err") + "'";
         const int raw = std::system(command.c_str());
         TRun run;
         run.Status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -286,8 +286,8 @@ TEST_F(ImportExportTest, OutputThatCannotBeWrittenIsReported) {
         const TRun run = TovanWithOutput(
             ReplaceAll(c.Args, "CARDS", Fixture("contacts-web-3.0.vcf")), c.Redirect);
         EXPECT_EQ(run.Status, 1);
-        EXPECT_EQ(run.Err, std::string("tovan: Unable to write to standard output: ") + c.Reason +
-                               "\n");
+        EXPECT_EQ(run.Err,
+                  std::string("tovan: Unable to write to standard output: ") + c.Reason + "\n");
     }
 }
 
@@ -314,8 +314,8 @@ TEST_F(ImportExportTest, ExportWritesIntoStreamsAndDevices) {
     ASSERT_EQ(::mkfifo(Output.File("fifo").c_str(), 0600), 0);
     run = Tovan("--export-ics '" + Output.File("fifo") + "'");
     EXPECT_EQ(run.Status, 1);
-    EXPECT_EQ(run.Err, "tovan: Unable to write to " + Output.File("fifo") +
-                           ": No such device or address\n");
+    EXPECT_EQ(run.Err,
+              "tovan: Unable to write to " + Output.File("fifo") + ": No such device or address\n");
     EXPECT_TRUE(fs::is_fifo(Output.File("fifo")));
 }
 

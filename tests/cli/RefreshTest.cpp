@@ -65,7 +65,9 @@ protected:
                                 "[look]\r\nback=0\r\nforward=30\r\n" +
                                     books);
     }
-    TRun Refresh(const std::string& env = "") { return RunTovan(Home.Path(), "--refresh", Env + env); }
+    TRun Refresh(const std::string& env = "") {
+        return RunTovan(Home.Path(), "--refresh", Env + env);
+    }
 
     const std::string kOwn = "!This file is generated automatically.\r\n"
                              "!You can add birthdays manually as well though.\r\n"
@@ -137,7 +139,8 @@ TEST_F(RefreshTest, RadicaleFromItsRootThroughChangesAFailedLoginAndAnOutage) {
     server.Stop();
     run = Refresh("TOVAN_PASSWORD_1=secret");
     EXPECT_EQ(run.Status, 1);
-    EXPECT_EQ(run.Out.rfind("Radicale: Connection refused; kept the 509 birthdays", 0), 0u) << run.Out;
+    EXPECT_EQ(run.Out.rfind("Radicale: Connection refused; kept the 509 birthdays", 0), 0u)
+        << run.Out;
     EXPECT_EQ(Home.Read("address-book-1.tvd"), good);
     EXPECT_NE(Home.Read("address-book-1.sync").find("error=Connection refused"), std::string::npos);
     run = RunTovan(Home.Path(), "--print --date 2026-03-24");
@@ -227,24 +230,28 @@ TEST_F(RefreshTest, AServerWithAPasswordNeedsOneAndHttps) {
 TEST_F(RefreshTest, ASelfSignedCertificateIsRefusedUntilItsFingerprintIsPinned) {
     if (!TDavServer::Installed("radicale"))
         GTEST_SKIP() << "Radicale is not installed (Debian python3-radicale, scripts/install-deps)";
-    const std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=localhost "
-                             "-keyout '" + Files.File("key.pem") + "' -out '" +
-                             Files.File("cert.pem") + "' 2>/dev/null";
+    const std::string make =
+        "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=localhost "
+        "-keyout '" +
+        Files.File("key.pem") + "' -out '" + Files.File("cert.pem") + "' 2>/dev/null";
     if (std::system(make.c_str()) != 0)
         GTEST_SKIP() << "openssl cannot make a certificate here";
-    TDavServer server("radicale", Storage.Path(),
-                      {"--user", "anna:secret", "--tls", Files.File("cert.pem"), Files.File("key.pem")});
+    TDavServer server(
+        "radicale", Storage.Path(),
+        {"--user", "anna:secret", "--tls", Files.File("cert.pem"), Files.File("key.pem")});
     ASSERT_NE(server.Port(), 0);
     ASSERT_EQ(server.Command("book /anna/family/ " + Data("carddav-family.vcf")), "ok");
-    const std::string section = "[address book 1]\r\nname=Self\r\nurl=" +
-                                server.Url("/anna/family/", "https") + "\r\nuser=anna\r\n";
+    const std::string section =
+        "[address book 1]\r\nname=Self\r\nurl=" + server.Url("/anna/family/", "https") +
+        "\r\nuser=anna\r\n";
     Settings(section);
     TRun run = Refresh("TOVAN_PASSWORD_1=secret");
     EXPECT_EQ(run.Status, 1);
     const std::string said = "its SHA-256 fingerprint is ";
     const auto at = run.Out.find(said);
     ASSERT_NE(at, std::string::npos) << run.Out;
-    EXPECT_NE(run.Out.find("Self: the server's certificate is refused ("), std::string::npos) << run.Out;
+    EXPECT_NE(run.Out.find("Self: the server's certificate is refused ("), std::string::npos)
+        << run.Out;
     const std::string fingerprint = run.Out.substr(at + said.size(), 95);
 
     // The user pins what the message showed; another fingerprint is still refused.

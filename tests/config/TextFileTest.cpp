@@ -5,10 +5,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -166,8 +166,14 @@ TEST(ControlCharacterTest, FindsBlanksAndShowsControls) {
          "2J",
          r + "2J"},
         {"no-break space U+00A0 is no control", "\xC2\xA0", false, "\xC2\xA0", "\xC2\xA0"},
-        {"a lone 0xC2 keeps the next character", "\xC2" "A\xC2", false, "\xC2" "A\xC2",
-         "\xC2" "A\xC2"},
+        {"a lone 0xC2 keeps the next character",
+         "\xC2"
+         "A\xC2",
+         false,
+         "\xC2"
+         "A\xC2",
+         "\xC2"
+         "A\xC2"},
         {"blank and tilde", " ~", false, " ~", " ~"},
 
         {"line break", "a\nb", true, "a b", "a" + r + "b"},
@@ -429,8 +435,8 @@ TEST_F(WriteFileAtomicTest, APlantedLinkInASharedFolderIsNotFollowed) {
         WriteFileAtomic(link, "calendar");
         ADD_FAILURE() << "followed";
     } catch (const TFileError& e) {
-        EXPECT_EQ(e.Reason(), "Permission denied (" + link +
-                                  " is another user's link in a shared folder)");
+        EXPECT_EQ(e.Reason(),
+                  "Permission denied (" + link + " is another user's link in a shared folder)");
     }
     EXPECT_EQ(Dir.Read("precious"), "root's file");
     EXPECT_TRUE(fs::is_symlink(link));

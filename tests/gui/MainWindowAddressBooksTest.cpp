@@ -22,8 +22,11 @@ protected:
                            TvdText("12;12;Anna;1980\r\n"));
         TAddressBookCache family;
         family.Url = "/home/family.vcf";
-        family.Collections.push_back({family.Url, "", "", {{"", "", "", {"Anna", 12, 11, 1980}},
-                                                           {"", "", "", {"Bo", 12, 11, 0}}}});
+        family.Collections.push_back(
+            {family.Url,
+             "",
+             "",
+             {{"", "", "", {"Anna", 12, 11, 1980}}, {"", "", "", {"Bo", 12, 11, 0}}}});
         WriteAddressBookCache(Home.Path(), 1, family);
         TAddressBookCache off;
         off.Url = "/home/off";
@@ -56,7 +59,8 @@ TEST_F(MainWindowAddressBooksTest, CachedBirthdaysJoinTheLinesAndNotificationsRe
 TEST_F(MainWindowAddressBooksTest, RefreshesInTheBackgroundAndKeepsTheLastGoodCopy) {
     TTempDir files;
     const auto card = [](const std::string& name, const std::string& bday) {
-        return "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:" + name + "\r\nBDAY:" + bday + "\r\nEND:VCARD\r\n";
+        return "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:" + name + "\r\nBDAY:" + bday +
+               "\r\nEND:VCARD\r\n";
     };
     files.Write("family.vcf", card("Bo", "--1212"));
     PrepareSecondStart(IniText("[visible]\r\ndate=0\r\nmoon=0\r\ncounter1=0\r\ncounter2=0\r\n"

@@ -22,7 +22,10 @@ TAddressBookCache Sample() {
          {{"/anna/contacts/a%20b.vcf", "\"e1\"", "uid-1", {"Anna", 25, 2, 1980}},
           // What a server sends may hold a tab, a line break, a "%" or an "=".
           {"/anna/contacts/2.vcf", "W/\"e=2\"", "odd\tuid\r\n%41", {"Bo", 29, 1, 0}}}},
-        {"https://dav.example.org/anna/work/", "", "", {{"/anna/work/c.vcf", "e3", "", {"Cy", 1, 0, 2001}}}},
+        {"https://dav.example.org/anna/work/",
+         "",
+         "",
+         {{"/anna/work/c.vcf", "e3", "", {"Cy", 1, 0, 2001}}}},
     };
     return cache;
 }
@@ -56,8 +59,9 @@ TEST(AddressBookCacheTest, ReadsBackWhatWasWritten) {
     WriteAddressBookCache(dir.Path(), 3, cache);
     // The birthdays are a .tvd file that the database reads as it reads its own.
     EXPECT_EQ(dir.Read("address-book-3.tvd"), CacheFileText(cache));
-    EXPECT_NE(dir.Read("address-book-3.tvd").find("\r\n3;25;Anna;1980\r\n2;29;Bo\r\n1;1;Cy;2001\r\n"),
-              std::string::npos);
+    EXPECT_NE(
+        dir.Read("address-book-3.tvd").find("\r\n3;25;Anna;1980\r\n2;29;Bo\r\n1;1;Cy;2001\r\n"),
+        std::string::npos);
 
     const TAddressBookCache read = ReadAddressBookCache(dir.Path(), 3, cache.Url);
     EXPECT_EQ(read.Url, cache.Url);
@@ -128,7 +132,8 @@ TEST(AddressBookCacheTest, MoreBirthdaysThanTheCapacityAreNotWritten) {
     cache.Url = "u";
     TCachedCollection& collection = cache.Collections.emplace_back();
     for (int i = 0; i < TTovanDatabase::Capacity; ++i)
-        collection.Cards.push_back({"h" + std::to_string(i), "", "", {"P" + std::to_string(i), 1, 0, 0}});
+        collection.Cards.push_back(
+            {"h" + std::to_string(i), "", "", {"P" + std::to_string(i), 1, 0, 0}});
     WriteAddressBookCache(dir.Path(), 1, cache);
     EXPECT_EQ(ReadAddressBookCache(dir.Path(), 1, "u").Birthdays(), TTovanDatabase::Capacity);
 

@@ -391,8 +391,7 @@ TEST(VCardReader, KeepsEachBirthdaysContactUid) {
     const TVCardContents read =
         Read(Card("UID:urn:uuid:4fbe8971-0bc3-424c-9c26-36c3e1eff6b1\r\nFN:Anna\r\n"
                   "BDAY:19800325\r\n") +
-             Card("FN:No Uid\r\nBDAY:--0325\r\n") +
-             Card("FN:No Birthday\r\nUID:nb\r\n") +
+             Card("FN:No Uid\r\nBDAY:--0325\r\n") + Card("FN:No Birthday\r\nUID:nb\r\n") +
              Card("FN:Bo\r\nBDAY:19900101\r\nUID: first \r\nUID:second\r\n") +
              Card("FN:Agent's boss\r\nAGENT:\r\nBEGIN:VCARD\r\nUID:agent\r\nEND:VCARD\r\n"
                   "BDAY:19620918\r\n"));

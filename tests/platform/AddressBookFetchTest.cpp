@@ -6,8 +6,8 @@
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QTimer>
-#include <gtest/gtest.h>
 #include <algorithm>
+#include <gtest/gtest.h>
 
 #include "TempDir.h"
 #include "TestData.h"
@@ -84,8 +84,9 @@ TEST_F(AddressBookFetchTest, AnUnchangedAddressBookCostsOneRequest) {
     const TFetched first = Fetch(book, "secret");
     ASSERT_EQ(first.Error, "");
     EXPECT_EQ(first.Requests, 2);
-    EXPECT_EQ(Birthdays(first.Cache),
-              (std::vector<std::string>{"Anna Berg 25/3/1980", "Bo Lind 25/3", "Lea Skott 29/2/1996"}));
+    EXPECT_EQ(
+        Birthdays(first.Cache),
+        (std::vector<std::string>{"Anna Berg 25/3/1980", "Bo Lind 25/3", "Lea Skott 29/2/1996"}));
     ASSERT_EQ(first.Cache.Collections.size(), 1u);
     EXPECT_NE(first.Cache.Collections[0].SyncToken, "");
 
@@ -104,7 +105,8 @@ TEST_F(AddressBookFetchTest, AnUnchangedAddressBookCostsOneRequest) {
     ASSERT_EQ(changed.Error, "");
     EXPECT_EQ(changed.Requests, 1);
     EXPECT_EQ(Birthdays(changed.Cache),
-              (std::vector<std::string>{"Anna Berg 26/3/1980", "Cy Ek 31/1/2001", "Lea Skott 29/2/1996"}));
+              (std::vector<std::string>{"Anna Berg 26/3/1980", "Cy Ek 31/1/2001",
+                                        "Lea Skott 29/2/1996"}));
     EXPECT_NE(changed.Cache.Collections[0].SyncToken, first.Cache.Collections[0].SyncToken);
 
     // A token the server no longer knows: the address book is read whole again.
@@ -158,8 +160,7 @@ TEST_F(AddressBookFetchTest, WhatAServerMayNotDo) {
         {"a slow answer", Book(server.Url("/slow.vcf"), ""),
          "the server's answer took longer than 1 s"},
         // "localhost" is another host name than the address's 127.0.0.1.
-        {"a redirect to another host",
-         Book(server.Url("/redirect/localhost/anna/family/")),
+        {"a redirect to another host", Book(server.Url("/redirect/localhost/anna/family/")),
          "the server sent the request on to localhost, another host, which asks for a password; "
          "it is not sent there"},
         {"a password over http to another computer", Book("http://dav.invalid/anna/"),
@@ -240,7 +241,8 @@ TEST(DavXmlTest, ReadsMultistatusAndRefusesWhatIsNoneOrDeclaresEntities) {
         if (c.Error != nullptr)
             EXPECT_EQ(error.toStdString(), c.Error);
         else
-            EXPECT_TRUE(error.startsWith("the server's answer is not readable XML")) << error.toStdString();
+            EXPECT_TRUE(error.startsWith("the server's answer is not readable XML"))
+                << error.toStdString();
     }
 }
 

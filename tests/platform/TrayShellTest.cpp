@@ -117,7 +117,8 @@ TEST(StatusNotifierTrayTest, ATrayThatComesLaterGetsTheIcon) {
     const struct {
         const char* Label;
         QStringList Arguments;
-    } starts[] = {{"later", {}}, {"again", {}}, {"serving after taking its name", {"--refuse-first"}}};
+    } starts[] = {
+        {"later", {}}, {"again", {}}, {"serving after taking its name", {"--refuse-first"}}};
     for (const auto& start : starts) {
         SCOPED_TRACE(start.Label);
         TSniWatcherStub watcher;

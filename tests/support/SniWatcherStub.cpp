@@ -3,9 +3,9 @@
 // items that register (dropping each when its bus name goes away), says a host is there, and
 // prints "ready" once it owns its name.
 #include <QCoreApplication>
-#include <QDBusError>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
