@@ -7,9 +7,9 @@
 #include <string>
 #include <unistd.h>
 
-#include "config/TextFile.h"
+#include "base/TextFile.h"
 #include "model/DatabaseClass.h"
-#include "model/Date.h"
+#include "base/Date.h"
 #include "model/ICalendarWriter.h"
 #include "model/VCardReader.h"
 

@@ -3,7 +3,7 @@
 
 #include "FuzzSupport.h"
 #include "config/SettingsUnit.h"
-#include "config/TextFile.h"
+#include "base/TextFile.h"
 
 // Saves the settings to `file`, loads them back and saves again: both saves must write the same
 // bytes, or a value did not survive the file.

@@ -6,7 +6,7 @@
 #include "FuzzSupport.h"
 #include "config/SettingsUnit.h"
 #include "config/TaalUnit.h"
-#include "config/TextFile.h"
+#include "base/TextFile.h"
 #include "model/DatabaseClass.h"
 #include "model/DatabaseLoad.h"
 #include "model/DisplayLines.h"

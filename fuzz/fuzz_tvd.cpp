@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "FuzzSupport.h"
-#include "config/TextFile.h"
+#include "base/TextFile.h"
 #include "model/DatabaseClass.h"
 #include "model/DatabaseLoad.h"
 

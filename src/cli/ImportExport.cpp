@@ -12,12 +12,12 @@
 #include <unistd.h>
 
 #include "cli/Messages.h"
-#include "config/DataFolder.h"
-#include "config/InstanceLock.h"
+#include "system/DataFolder.h"
+#include "system/InstanceLock.h"
 #include "config/SettingsUnit.h"
-#include "config/TextFile.h"
+#include "base/TextFile.h"
 #include "model/DatabaseClass.h"
-#include "model/Date.h"
+#include "base/Date.h"
 #include "model/ICalendarWriter.h"
 #include "model/ShownBirthdays.h"
 #include "model/VCardReader.h"

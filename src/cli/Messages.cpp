@@ -7,7 +7,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "config/TextFile.h"
+#include "base/TextFile.h"
 
 namespace {
 

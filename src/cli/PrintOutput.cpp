@@ -8,8 +8,8 @@
 #include <unistd.h>
 
 #include "config/SettingsUnit.h"
-#include "config/TextFile.h"
-#include "model/Date.h"
+#include "base/TextFile.h"
+#include "base/Date.h"
 #include "model/DisplayLines.h"
 
 namespace {

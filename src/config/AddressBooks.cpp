@@ -3,7 +3,7 @@
 
 #include "config/IniFile.h"
 #include "config/SettingsUnit.h"
-#include "config/TextFile.h"
+#include "base/TextFile.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "config/IniFile.h"
 
-#include "config/NumberRule.h"
-#include "config/TextFile.h"
+#include "base/NumberRule.h"
+#include "base/TextFile.h"
 
 namespace {
 

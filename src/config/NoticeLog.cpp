@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "config/TextFile.h"
+#include "base/TextFile.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <set>
 #include <string>
 
-#include "model/Date.h"
+#include "base/Date.h"
 
 // The birthday notifications sent today, kept in the data folder so that a restart on the same
 // day does not send them again.

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "config/IniFile.h"
-#include "config/NumberRule.h"
-#include "config/TextFile.h"
+#include "base/NumberRule.h"
+#include "base/TextFile.h"
 
 namespace {
 

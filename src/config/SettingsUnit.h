@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "model/Date.h"
+#include "base/Date.h"
 
 inline constexpr const char* kSettingsFileName = "tovan.ini";
 

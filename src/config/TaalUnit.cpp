@@ -5,7 +5,7 @@
 #include <langinfo.h>
 
 #include "config/IniFile.h"
-#include "config/TextFile.h"
+#include "base/TextFile.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <QSignalBlocker>
 #include <algorithm>
 
-#include "config/NumberRule.h"
+#include "base/NumberRule.h"
 #include "platform/ColorChooser.h"
 #include "platform/LineStyle.h"
 #include "ui_CColor.h"

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/Cdays.h"
 
-#include "config/NumberRule.h"
+#include "base/NumberRule.h"
 #include "config/SettingsUnit.h"
 #include "config/TaalUnit.h"
-#include "config/TextFile.h"
+#include "base/TextFile.h"
 #include "dialogs/UpDown.h"
 #include "dialogs/choosedate.h"
-#include "mainwindow/StartupRegistration.h"
+#include "dialogs/StartupRegistration.h"
 #include "platform/FileChooser.h"
 #include "platform/Launcher.h"
 #include "platform/Prompts.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/EditBday2.h"
 
-#include "config/TextFile.h"
+#include "base/TextFile.h"
 #include "dialogs/BirthdayList.h"
 #include "dialogs/addbd.h"
 #include "model/DatabaseClass.h"

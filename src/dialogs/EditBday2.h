@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "model/Date.h"
+#include "base/Date.h"
 
 namespace Ui {
 class EditBirthdays2;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/HelpPage.h"
 
-#include "config/InstallLayout.h"
+#include "system/InstallLayout.h"
 #include "platform/Launcher.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/UpDown.h"
 
-#include "config/NumberRule.h"
+#include "base/NumberRule.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

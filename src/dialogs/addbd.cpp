@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/addbd.h"
 
-#include "config/NumberRule.h"
-#include "config/TextFile.h"
+#include "base/NumberRule.h"
+#include "base/TextFile.h"
 #include "model/DatabaseClass.h"
 #include "platform/Prompts.h"
 #include "ui_addbd.h"

@@ -2,7 +2,7 @@
 #include "dialogs/choosedate.h"
 
 #include "config/SettingsUnit.h"
-#include "config/TextFile.h"
+#include "base/TextFile.h"
 #include "dialogs/SelectBD.h"
 #include "dialogs/addbd.h"
 #include "model/DatabaseClass.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/search.h"
 
-#include "config/NumberRule.h"
+#include "base/NumberRule.h"
 #include "model/DatabaseClass.h"
 #include "ui_search.h"
 

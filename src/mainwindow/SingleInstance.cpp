@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwindow/SingleInstance.h"
 
-#include "config/InstanceLock.h"
-#include "config/TextFile.h"
+#include "system/InstanceLock.h"
+#include "base/TextFile.h"
 #include "platform/Prompts.h"
 
 TInstanceClaim ClaimSingleInstance(TInstanceLock& lock, TPrompts& prompts,

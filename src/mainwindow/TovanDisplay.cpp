@@ -13,7 +13,7 @@
 #include <algorithm>
 
 #include "config/TaalUnit.h"
-#include "config/TextFile.h"
+#include "base/TextFile.h"
 #include "dialogs/addbd.h"
 #include "dialogs/choosedate.h"
 #include "mainwindow/LineLabel.h"

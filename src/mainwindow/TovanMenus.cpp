@@ -8,7 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
-#include "config/TextFile.h"
+#include "base/TextFile.h"
 #include "dialogs/CColor.h"
 #include "dialogs/Cdays.h"
 #include "dialogs/EditBday2.h"

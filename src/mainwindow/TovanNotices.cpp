@@ -7,7 +7,7 @@
 #include <iostream>
 
 #include "config/NoticeLog.h"
-#include "config/TextFile.h"
+#include "base/TextFile.h"
 #include "model/BirthdayNotices.h"
 #include "platform/Clock.h"
 #include "platform/Notifier.h"

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <iostream>
 
-#include "config/TextFile.h"
+#include "base/TextFile.h"
 #include "mainwindow/TrayIcon.h"
 #include "model/ShownBirthdays.h"
 #include "platform/Clock.h"

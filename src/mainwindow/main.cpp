@@ -20,9 +20,9 @@
 #include <unistd.h>
 #include <vector>
 
-#include "config/DataFolder.h"
-#include "config/InstallLayout.h"
-#include "config/InstanceLock.h"
+#include "system/DataFolder.h"
+#include "system/InstallLayout.h"
+#include "system/InstanceLock.h"
 #include "mainwindow/SingleInstance.h"
 #include "mainwindow/tovan.h"
 #include "platform/Clock.h"

@@ -20,9 +20,9 @@
 #include <stdexcept>
 
 #include "config/TaalUnit.h"
-#include "config/TextFile.h"
-#include "mainwindow/StartupRegistration.h"
-#include "mainwindow/TaskbarHint.h"
+#include "base/TextFile.h"
+#include "dialogs/StartupRegistration.h"
+#include "platform/TaskbarHint.h"
 #include "mainwindow/TrayIcon.h"
 #include "mainwindow/WindowPlace.h"
 #include "model/DatabaseLoad.h"

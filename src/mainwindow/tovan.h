@@ -17,7 +17,7 @@
 #include "config/AddressBooks.h"
 #include "config/SettingsUnit.h"
 #include "model/DatabaseClass.h"
-#include "model/Date.h"
+#include "base/Date.h"
 #include "model/DisplayLines.h"
 #include "model/MergeBirthdays.h"
 #include "platform/AddressBookRefresh.h"

@@ -6,8 +6,8 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "config/DataFolder.h"
-#include "config/TextFile.h"
+#include "system/DataFolder.h"
+#include "base/TextFile.h"
 
 namespace {
 

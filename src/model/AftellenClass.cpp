@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "config/TaalUnit.h"
-#include "config/TextFile.h"
+#include "base/TextFile.h"
 #include "model/MaanClass.h"
 
 void TAftellen::SetDate(int day, int month, int year) {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "model/Date.h"
+#include "base/Date.h"
 
 class TTeksten;
 

@@ -5,7 +5,7 @@
 #include <set>
 
 #include "config/SettingsUnit.h"
-#include "config/TextFile.h"
+#include "base/TextFile.h"
 #include "model/DatabaseClass.h"
 #include "model/TovanLijstClass.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "model/Date.h"
+#include "base/Date.h"
 
 struct TSettings;
 class TTovanDatabase;

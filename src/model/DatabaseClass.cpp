@@ -7,8 +7,8 @@
 #include <string_view>
 #include <utility>
 
-#include "config/NumberRule.h"
-#include "config/TextFile.h"
+#include "base/NumberRule.h"
+#include "base/TextFile.h"
 
 namespace {
 

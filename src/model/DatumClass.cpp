@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "config/TaalUnit.h"
-#include "config/TextFile.h"
+#include "base/TextFile.h"
 
 namespace {
 

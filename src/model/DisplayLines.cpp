@@ -5,7 +5,7 @@
 
 #include "config/SettingsUnit.h"
 #include "config/TaalUnit.h"
-#include "config/TextFile.h"
+#include "base/TextFile.h"
 #include "model/AftellenClass.h"
 #include "model/DatabaseClass.h"
 #include "model/DatumClass.h"

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <unordered_set>
 
-#include "model/Date.h"
+#include "base/Date.h"
 #include "model/TovanLijstClass.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "model/DatabaseClass.h"
-#include "model/Date.h"
+#include "base/Date.h"
 
 // A birthday that has no place in a calendar: a day or month that is not a date.
 struct TICalendarSkip {

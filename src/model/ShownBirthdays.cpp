@@ -2,9 +2,9 @@
 #include "model/ShownBirthdays.h"
 
 #include "config/AddressBooks.h"
-#include "config/DataFolder.h"
+#include "system/DataFolder.h"
 #include "config/SettingsUnit.h"
-#include "config/TextFile.h"
+#include "base/TextFile.h"
 #include "model/AddressBookCache.h"
 #include "model/DatabaseClass.h"
 

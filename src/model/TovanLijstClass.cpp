@@ -9,7 +9,7 @@
 #include <map>
 
 #include "config/TaalUnit.h"
-#include "config/TextFile.h"
+#include "base/TextFile.h"
 #include "model/DatabaseClass.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <optional>
 #include <sys/stat.h>
 
-#include "config/TextFile.h"
-#include "model/Date.h"
+#include "base/TextFile.h"
+#include "base/Date.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "model/DatabaseClass.h"
-#include "model/Date.h"
+#include "base/Date.h"
 
 // A card whose birthday could not be taken, and why ("no END:VCARD", "invalid date 1980-02-30").
 struct TVCardRefusal {

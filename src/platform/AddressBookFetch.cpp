@@ -14,7 +14,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "config/TextFile.h"
+#include "base/TextFile.h"
 #include "model/VCardReader.h"
 #include "platform/DavXml.h"
 

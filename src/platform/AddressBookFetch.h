@@ -11,7 +11,7 @@
 
 #include "config/AddressBooks.h"
 #include "model/AddressBookCache.h"
-#include "model/Date.h"
+#include "base/Date.h"
 
 class QNetworkAccessManager;
 struct TDavMultiStatus;

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <unistd.h>
 
-#include "config/TextFile.h"
+#include "base/TextFile.h"
 #include "model/AddressBookCache.h"
 #include "platform/SecretStore.h"
 

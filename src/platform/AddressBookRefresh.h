@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "config/AddressBooks.h"
-#include "model/Date.h"
+#include "base/Date.h"
 #include "platform/AddressBookFetch.h"
 
 class QNetworkAccessManager;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/DisplayPlatform.h"
 
-#include "config/TextFile.h"
+#include "base/TextFile.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <string>
 
-#include "config/DataFolder.h"
+#include "system/DataFolder.h"
 #include "config/SettingsUnit.h"
-#include "config/TextFile.h"
+#include "base/TextFile.h"
 #include "platform/AddressBookRefresh.h"
 #include "platform/SecretStore.h"
 

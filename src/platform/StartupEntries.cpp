@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/StartupEntries.h"
 
-#include "config/TextFile.h"
+#include "base/TextFile.h"
 
 #include <QDir>
 #include <QFile>

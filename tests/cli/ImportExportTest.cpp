@@ -9,7 +9,7 @@
 #include "RunTovan.h"
 #include "TempDir.h"
 #include "TestData.h"
-#include "config/TextFile.h"
+#include "base/TextFile.h"
 
 namespace fs = std::filesystem;
 

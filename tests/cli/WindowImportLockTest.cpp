@@ -20,7 +20,7 @@
 #include "RunTovan.h"
 #include "TempDir.h"
 #include "TestData.h"
-#include "config/InstanceLock.h"
+#include "system/InstanceLock.h"
 #include "config/TaalUnit.h"
 
 namespace fs = std::filesystem;

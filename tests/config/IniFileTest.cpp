@@ -6,7 +6,7 @@
 #include <string>
 
 #include "TempDir.h"
-#include "config/TextFile.h"
+#include "base/TextFile.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 
 #include "TempDir.h"
-#include "config/TextFile.h"
+#include "base/TextFile.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "TempDir.h"
 #include "TestData.h"
-#include "config/TextFile.h"
+#include "base/TextFile.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "TempDir.h"
-#include "config/TextFile.h"
+#include "base/TextFile.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 
 #include "TempDir.h"
 #include "config/SettingsUnit.h"
-#include "config/TextFile.h"
+#include "base/TextFile.h"
 #include "model/DatabaseClass.h"
 
 namespace fs = std::filesystem;

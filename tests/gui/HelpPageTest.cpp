@@ -2,7 +2,7 @@
 #include "dialogs/HelpPage.h"
 
 #include "HelpPageFixture.h"
-#include "config/InstallLayout.h"
+#include "system/InstallLayout.h"
 
 #include <QDir>
 #include <QFile>

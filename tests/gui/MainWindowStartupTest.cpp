@@ -13,7 +13,7 @@
 #include "MainWindowFixture.h"
 #include "TempDir.h"
 #include "config/SettingsUnit.h"
-#include "config/TextFile.h"
+#include "base/TextFile.h"
 #include "mainwindow/WindowPlace.h"
 
 namespace fs = std::filesystem;

@@ -4,7 +4,7 @@
 #include "BirthdayListHelpers.h"
 #include "TempDir.h"
 #include "TestData.h"
-#include "config/TextFile.h"
+#include "base/TextFile.h"
 #include "dialogs/addbd.h"
 #include "model/DatabaseClass.h"
 #include "support/FakePlatform.h"

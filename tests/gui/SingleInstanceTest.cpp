@@ -5,7 +5,7 @@
 #include <string>
 
 #include "TempDir.h"
-#include "config/InstanceLock.h"
+#include "system/InstanceLock.h"
 #include "mainwindow/SingleInstance.h"
 #include "support/FakePlatform.h"
 

@@ -6,7 +6,7 @@
 #include "TempDir.h"
 #include "config/SettingsUnit.h"
 #include "dialogs/choosedate.h"
-#include "mainwindow/StartupRegistration.h"
+#include "dialogs/StartupRegistration.h"
 #include "model/DatabaseClass.h"
 #include "support/FakePlatform.h"
 

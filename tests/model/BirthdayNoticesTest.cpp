@@ -10,7 +10,7 @@
 #include "TempDir.h"
 #include "config/NoticeLog.h"
 #include "config/SettingsUnit.h"
-#include "config/TextFile.h"
+#include "base/TextFile.h"
 #include "model/DatabaseClass.h"
 #include "model/TovanLijstClass.h"
 

@@ -9,7 +9,7 @@
 
 #include "TempDir.h"
 #include "TestData.h"
-#include "config/TextFile.h"
+#include "base/TextFile.h"
 
 // Lets gtest compare and print entries (found by argument lookup, so not in a namespace).
 static bool operator==(const TTovane& a, const TTovane& b) {

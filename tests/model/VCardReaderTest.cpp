@@ -3,7 +3,7 @@
 
 #include "TempDir.h"
 #include "TestData.h"
-#include "config/TextFile.h"
+#include "base/TextFile.h"
 
 #include <chrono>
 #include <filesystem>

@@ -2,7 +2,7 @@
 #include "platform/StartupEntries.h"
 
 #include "TempDir.h"
-#include "config/TextFile.h"
+#include "base/TextFile.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -11,7 +11,7 @@
 #include <functional>
 #include <utility>
 
-#include "config/TextFile.h"
+#include "base/TextFile.h"
 #include "platform/Clock.h"
 #include "platform/ColorChooser.h"
 #include "platform/FileChooser.h"

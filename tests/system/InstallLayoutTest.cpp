@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "config/InstallLayout.h"
+#include "system/InstallLayout.h"
 
 #include <gtest/gtest.h>
 

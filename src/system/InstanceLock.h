@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "config/DataFolder.h"
+#include "system/DataFolder.h"
 
 // The name of the single-instance lock: a file "<name>.lock" in the user's runtime folder.
 inline constexpr const char* kInstanceLockName = "CpbccwngUlgEbxbc";

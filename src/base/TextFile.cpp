@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "config/TextFile.h"
+#include "base/TextFile.h"
 
 #include <algorithm>
 #include <cerrno>

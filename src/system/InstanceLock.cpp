@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "config/InstanceLock.h"
+#include "system/InstanceLock.h"
 
 #include <cerrno>
 #include <cstring>
@@ -9,7 +9,7 @@
 #include <unistd.h>
 #include <utility>
 
-#include "config/TextFile.h"
+#include "base/TextFile.h"
 
 namespace {
 

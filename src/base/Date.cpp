@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "model/Date.h"
+#include "base/Date.h"
 
 #include <ctime>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "config/InstanceLock.h"
+#include "system/InstanceLock.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include <unistd.h>
 
 #include "TempDir.h"
-#include "config/TextFile.h"
+#include "base/TextFile.h"
 
 namespace fs = std::filesystem;
 

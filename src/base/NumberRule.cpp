@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "config/NumberRule.h"
+#include "base/NumberRule.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "mainwindow/StartupRegistration.h"
+#include "dialogs/StartupRegistration.h"
 
-#include "config/TextFile.h"
+#include "base/TextFile.h"
 #include "platform/Prompts.h"
 #include "platform/StartupEntries.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "config/DataFolder.h"
+#include "system/DataFolder.h"
 
 #include <cstdlib>
 
