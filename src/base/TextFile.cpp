@@ -168,41 +168,61 @@ void AppendUtf8(std::string& out, char32_t c) {
     }
 }
 
-bool IsValidUtf8(std::string_view s) {
+std::size_t DecodeUtf8(std::string_view text, bool& valid, char32_t& codePoint) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    valid = false;
+    std::size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF; // range of the second byte
+    if (lead < 0x80) {
+        valid = true;
+        codePoint = lead;
+        return 1;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        codePoint = lead & 0x1Fu;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        codePoint = lead & 0x0Fu;
+        if (lead == 0xE0)
+            low = 0xA0; // no overlong forms
+        if (lead == 0xED)
+            high = 0x9F; // no surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        codePoint = lead & 0x07u;
+        if (lead == 0xF0)
+            low = 0x90;
+        if (lead == 0xF4)
+            high = 0x8F; // nothing above U+10FFFF
+    } else {
+        return 1;
+    }
+    for (std::size_t i = 1; i < length; ++i) {
+        if (i >= text.size())
+            return i;
+        const unsigned char b = byte(i);
+        if (i == 1 ? (b < low || b > high) : (b < 0x80 || b > 0xBF))
+            return i;
+        codePoint = codePoint << 6 | (b & 0x3Fu);
+    }
+    valid = true;
+    return length;
+}
+
+bool IsValidUtf8(std::string_view bytes) {
     std::size_t i = 0;
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-    while (i < s.size()) {
-        const unsigned char c = byte(i);
-        if (c < 0x80) {
+    while (i < bytes.size()) {
+        // Most text is ASCII: a byte at a time without the decoder.
+        if (static_cast<unsigned char>(bytes[i]) < 0x80) {
             ++i;
             continue;
         }
-        std::size_t len;
-        char32_t cp;
-        if (c >= 0xC2 && c <= 0xDF) {
-            len = 2;
-            cp = c & 0x1F;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            len = 3;
-            cp = c & 0x0F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            len = 4;
-            cp = c & 0x07;
-        } else {
+        bool valid = false;
+        char32_t codePoint = 0;
+        i += DecodeUtf8(bytes.substr(i), valid, codePoint);
+        if (!valid)
             return false;
-        }
-        if (i + len > s.size())
-            return false;
-        for (std::size_t k = 1; k < len; ++k) {
-            if ((byte(i + k) & 0xC0) != 0x80)
-                return false;
-            cp = (cp << 6) | (byte(i + k) & 0x3F);
-        }
-        // Overlong forms, surrogates and code points beyond U+10FFFF are not UTF-8.
-        if ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-            (cp >= 0xD800 && cp <= 0xDFFF))
-            return false;
-        i += len;
     }
     return true;
 }
@@ -358,17 +378,16 @@ std::string ControlCharactersToBlanks(std::string text) {
 }
 
 std::string ControlCharactersVisible(std::string_view text) {
-    constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
         if (IsControlCharacter(text[i])) {
-            out.append(kReplacement);
+            out.append(kReplacementCharacter);
         } else if (c == 0xC2 && i + 1 < text.size() &&
                    static_cast<unsigned char>(text[i + 1]) < 0xA0 &&
                    static_cast<unsigned char>(text[i + 1]) >= 0x80) {
-            out.append(kReplacement); // U+0080..U+009F
+            out.append(kReplacementCharacter); // U+0080..U+009F
             ++i;
         } else {
             out += text[i];

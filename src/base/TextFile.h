@@ -36,8 +36,17 @@ std::string ReadFileBytes(const std::string& fileName);
 // is dropped.
 std::string DecodeText(std::string_view bytes);
 
-// True when the bytes are well-formed UTF-8 (no overlong forms, surrogates or code points
-// beyond U+10FFFF).
+// What stands in for a character that cannot be read or must not be shown: U+FFFD.
+inline constexpr char32_t kReplacementCodePoint = 0xFFFD;
+inline constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
+
+// Length of the well-formed UTF-8 sequence at the start of non-empty `text` (no overlong forms,
+// surrogates or code points beyond U+10FFFF), with `valid` true and its `codePoint`; when it is
+// not well-formed, the length of its longest start that could begin one (at least 1), with
+// `valid` false.
+std::size_t DecodeUtf8(std::string_view text, bool& valid, char32_t& codePoint);
+
+// True when the bytes are well-formed UTF-8, as DecodeUtf8 reads it.
 bool IsValidUtf8(std::string_view bytes);
 
 // Appends a code point (at most U+10FFFF) as UTF-8.

@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
-
 // The sixteen named colours of the font dialog's list are the sixteen basic colours of a
 // terminal: those codes follow the terminal's theme, so navy stays readable on a dark one.
 struct TBasicColor {
@@ -69,51 +67,7 @@ const char* KindName(TLineKind kind) {
     return "birthday";
 }
 
-// Length of the valid UTF-8 sequence at the start of `text`, or of its longest start that
-// could begin one (at least 1) when it is invalid; `valid` tells which.
-std::size_t Utf8Sequence(std::string_view text, bool& valid, std::uint32_t& codePoint) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(0);
-    valid = false;
-    std::size_t length = 0;
-    unsigned char low = 0x80, high = 0xBF; // range of the second byte
-    if (lead < 0x80) {
-        valid = true;
-        codePoint = lead;
-        return 1;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        codePoint = lead & 0x1Fu;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        codePoint = lead & 0x0Fu;
-        if (lead == 0xE0)
-            low = 0xA0; // no overlong forms
-        if (lead == 0xED)
-            high = 0x9F; // no surrogates
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        codePoint = lead & 0x07u;
-        if (lead == 0xF0)
-            low = 0x90;
-        if (lead == 0xF4)
-            high = 0x8F; // nothing above U+10FFFF
-    } else {
-        return 1;
-    }
-    for (std::size_t i = 1; i < length; ++i) {
-        if (i >= text.size())
-            return i;
-        const unsigned char b = byte(i);
-        if (i == 1 ? (b < low || b > high) : (b < 0x80 || b > 0xBF))
-            return i;
-        codePoint = codePoint << 6 | (b & 0x3Fu);
-    }
-    valid = true;
-    return length;
-}
-
-void AppendEscape(std::string& out, std::uint32_t codePoint) {
+void AppendEscape(std::string& out, char32_t codePoint) {
     char escape[8];
     std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(codePoint));
     out += escape;
@@ -246,10 +200,10 @@ std::string JsonString(std::string_view text) {
     out.reserve(text.size() + 2);
     while (!text.empty()) {
         bool valid = false;
-        std::uint32_t codePoint = 0;
-        const std::size_t length = Utf8Sequence(text, valid, codePoint);
+        char32_t codePoint = 0;
+        const std::size_t length = DecodeUtf8(text, valid, codePoint);
         if (!valid)
-            out += kReplacement;
+            out += kReplacementCharacter;
         else if (codePoint == '"' || codePoint == '\\')
             out.append(1, '\\').append(1, static_cast<char>(codePoint));
         // Control characters (C0, DEL, C1) and the two separators that end a line in

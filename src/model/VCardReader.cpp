@@ -50,12 +50,12 @@ std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian) {
             c = 0x10000 + ((c - 0xD800) << 10) + (unit(i + 2) - 0xDC00);
             i += 2;
         } else if (isHigh(c) || isLow(c)) {
-            c = 0xFFFD;
+            c = kReplacementCodePoint;
         }
         AppendUtf8(out, c);
     }
     if (i < bytes.size())
-        AppendUtf8(out, 0xFFFD);
+        AppendUtf8(out, kReplacementCodePoint);
     return out;
 }
 

@@ -194,6 +194,50 @@ TEST(ControlCharacterTest, FindsBlanksAndShowsControls) {
     }
 }
 
+// The one decoder: what --print escapes and what a file is read as hinge on where it stops.
+TEST(Utf8DecoderTest, ReadsWellFormedSequencesAndStopsAtTheFirstBadByte) {
+    struct TCase {
+        const char* Label;
+        std::string Bytes;
+        std::size_t Length;
+        bool Valid;
+        char32_t CodePoint;
+    };
+    const TCase cases[] = {
+        {"ASCII", "a!", 1, true, U'a'},
+        {"two bytes", "\xC3\xA9x", 2, true, U'\u00E9'},
+        {"three bytes", "\xE2\x82\xAC", 3, true, U'\u20AC'},
+        {"four bytes", "\xF0\x9F\x8E\x82", 4, true, U'\U0001F382'},
+        {"largest code point", "\xF4\x8F\xBF\xBF", 4, true, U'\U0010FFFF'},
+        {"overlong two bytes", "\xC0\x80", 1, false, 0},
+        {"overlong three bytes", "\xE0\x80\x80", 1, false, 0},
+        {"overlong four bytes", "\xF0\x8F\xBF\xBF", 1, false, 0},
+        {"surrogate", "\xED\xA0\x80", 1, false, 0},
+        {"beyond U+10FFFF", "\xF4\x90\x80\x80", 1, false, 0},
+        {"lone continuation byte",
+         "\x80"
+         "a",
+         1, false, 0},
+        {"cut short", "\xE2\x82", 2, false, 0},
+        {"ASCII inside a sequence",
+         "\xE2\x82"
+         "a",
+         2, false, 0},
+        {"Windows-1252 e acute", "\xE9t\xE9", 1, false, 0},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Label);
+        bool valid = !c.Valid;
+        char32_t codePoint = 0;
+        EXPECT_EQ(DecodeUtf8(c.Bytes, valid, codePoint), c.Length);
+        EXPECT_EQ(valid, c.Valid);
+        if (c.Valid) {
+            EXPECT_EQ(codePoint, c.CodePoint);
+        }
+        EXPECT_EQ(IsValidUtf8("ok " + c.Bytes.substr(0, c.Length)), c.Valid);
+    }
+}
+
 TEST(TextWidthTest, CountsCharactersNotBytes) {
     const std::string cake = "\xF0\x9F\x8E\x82"; // one 4-byte character
     const std::string e = "\xC3\xA9";
