@@ -170,8 +170,6 @@ constexpr TKey kKeys[] = {
 // Sections of earlier versions that a save removes without writing them again.
 constexpr const char* kRetiredSections[] = {"counter settings"};
 
-// The off-screen position of a window that starts hidden; never stored.
-constexpr int kOffScreenLeft = -5000;
 constexpr int kSavedLeftForOffScreen = 400;
 
 int DefaultNumber(const TDefault& def, int year) {

@@ -89,7 +89,10 @@ int SettingsFileVersion(const std::string& fileName = kSettingsFileName);
 void LoadSettings(TSettings& settings, const TDate& today,
                   const std::string& fileName = kSettingsFileName, bool writeBack = true);
 
-// Writes every field in one atomic replace; Left = -5000 becomes 400 first.
+// The left edge of a window that starts hidden, off the screen; never stored.
+inline constexpr int kOffScreenLeft = -5000;
+
+// Writes every field in one atomic replace; Left = kOffScreenLeft becomes 400 first.
 // Throws TFileError("Unable to write to <file>") and leaves the old file whole.
 void SaveSettings(TSettings& settings, const std::string& fileName = kSettingsFileName);
 

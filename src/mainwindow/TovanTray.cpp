@@ -38,7 +38,7 @@ void TTovanForm::Tray1Click() {
     PutToTrayTimer->stop();
     // Without a notification area a hidden window could never be brought back.
     if (!Platform.Tray->Available()) {
-        if (Left() == -5000)
+        if (Left() == kOffScreenLeft)
             Place(Settings.Left, Top());
         if (isHidden())
             show();

@@ -37,7 +37,6 @@ namespace {
 constexpr const char* kOldDatabaseBackup = "tovan.odb";
 constexpr const char* kOldListFile = "tovan.lst";
 constexpr const char* kColourLinesMarker = "quendlix";
-constexpr int kOffScreenLeft = -5000;
 
 QString Q(const std::string& text) {
     return QString::fromStdString(text);
