@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "system/DataFolder.h"
+#include "base/Environment.h"
 
 // The Qt platform plug-in the window asks for, or nothing to leave the choice to Qt. On a
 // Wayland desktop that offers XWayland (DISPLAY is set) the window runs on X11: only there can

@@ -1,15 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "system/DataFolder.h"
 
-#include <cstdlib>
-
-std::optional<std::string> ProcessEnv(const std::string& name) {
-    const char* value = std::getenv(name.c_str());
-    if (value == nullptr || *value == '\0')
-        return std::nullopt;
-    return std::string(value);
-}
-
 std::string DataFolderPath(const TGetEnv& env) {
     std::string folder;
     if (auto home = env("TOVAN_HOME"))

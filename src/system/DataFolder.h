@@ -1,14 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <functional>
-#include <optional>
 #include <string>
 
-using TGetEnv = std::function<std::optional<std::string>(const std::string&)>;
-
-// The process environment.
-std::optional<std::string> ProcessEnv(const std::string& name);
+#include "base/Environment.h"
 
 // Where Tovan keeps its files: $TOVAN_HOME, else $XDG_DATA_HOME/tovan, else
 // $HOME/.local/share/tovan. Empty variables count as unset. Ends without "/".
