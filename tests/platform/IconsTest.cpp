@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/Icons.h"
 
-#include "platform/TrayShell.h"
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -22,15 +20,6 @@ TEST(Icons, AMissingNameGivesNothing) {
     EXPECT_TRUE(IconResource("ICON_11").isNull());
     EXPECT_TRUE(IconPixmap("ICON_11").isNull());
     EXPECT_TRUE(IconResource("").isNull());
-}
-
-// The offscreen platform has no tray: the shell must say so and stay harmless.
-TEST(QtTrayShell, WithoutATrayEveryCallIsHarmless) {
-    TQtTrayShell shell;
-    EXPECT_FALSE(shell.Available());
-    EXPECT_FALSE(shell.Add(IconResource("ICON_1"), "no birthdays are near"));
-    shell.Modify(IconResource("ICON_2"), "1 birthday is near");
-    shell.Delete();
 }
 
 } // namespace

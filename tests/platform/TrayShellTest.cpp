@@ -9,6 +9,7 @@
 #include "support/SniHost.h"
 
 #include <QAction>
+#include <QDBusConnectionInterface>
 #include <QDBusVariant>
 #include <QElapsedTimer>
 #include <QMenu>
@@ -133,6 +134,54 @@ TEST(StatusNotifierTrayTest, ATrayThatComesLaterGetsTheIcon) {
         EXPECT_TRUE(QTest::qWaitFor([&] { return !shell.Available(); }, 5000));
     }
     EXPECT_EQ(changes, 6);
+}
+
+// The unique names on the session bus: an item shown on the bus has a connection of its own.
+QSet<QString> UniqueBusNames() {
+    QSet<QString> names;
+    for (const QString& name :
+         QDBusConnection::sessionBus().interface()->registeredServiceNames().value())
+        if (name.startsWith(QLatin1Char(':')))
+            names.insert(name);
+    return names;
+}
+
+// Without a tray the shell refuses the icon but keeps what it was last told: a tray that comes
+// later shows the last change, and nothing at all after a Delete.
+TEST(StatusNotifierTrayTest, WithoutATrayTheLastCallDecidesWhatALaterTrayShows) {
+    if (!InsidePrivateBus())
+        return RunInPrivateBus();
+    const struct {
+        const char* Label;
+        bool Deleted;
+    } cases[] = {{"changed", false}, {"changed, then deleted", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Label);
+        TQtTrayShell shell;
+        TSniHost host;
+        EXPECT_FALSE(shell.Available()) << "no watcher, and no XEmbed tray offscreen";
+        EXPECT_FALSE(shell.Add(IconResource(QStringLiteral("ICON_1")), QStringLiteral("a")));
+        shell.Modify(IconResource(QStringLiteral("ICON_2")), QStringLiteral("b"));
+        if (c.Deleted)
+            shell.Delete();
+
+        const QSet<QString> before = UniqueBusNames();
+        TSniWatcherStub watcher;
+        ASSERT_TRUE(watcher.Start()) << watcher.Error.toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shell.Available(); }, 5000));
+        if (c.Deleted) {
+            // The shell reacts to the watcher by connecting its item at once; only the
+            // watcher's own connection may be new.
+            EXPECT_EQ((UniqueBusNames() - before).size(), 1) << "a deleted icon stays off the bus";
+            EXPECT_TRUE(host.RegisteredItems().isEmpty());
+            EXPECT_TRUE(shell.Add(IconResource(QStringLiteral("ICON_3")), QStringLiteral("c")));
+        }
+        const QString item = host.WaitForItem();
+        ASSERT_FALSE(item.isEmpty());
+        EXPECT_EQ(host.ItemIcon(item), Picture(c.Deleted ? "ICON_3" : "ICON_2"));
+        EXPECT_EQ(host.ItemProperty(item, QStringLiteral("ToolTip")).toString(),
+                  c.Deleted ? "c" : "b");
+    }
 }
 
 TEST(StatusNotifierTrayTest, DeleteTakesTheItemOffTheBusAndAddPutsItBack) {

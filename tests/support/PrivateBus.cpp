@@ -53,7 +53,12 @@ void RunInPrivateBus() {
                  QCoreApplication::applicationFilePath(),
                  QStringLiteral("--gtest_filter=%1.%2")
                      .arg(QLatin1String(test->test_suite_name()), QLatin1String(test->name()))});
-    ASSERT_TRUE(inner.waitForFinished(60000));
+    // A test that hangs inside shows how far it got.
+    if (!inner.waitForFinished(60000)) {
+        inner.kill();
+        inner.waitForFinished();
+        FAIL() << "no end after 60 s:\n" << inner.readAll().toStdString();
+    }
     const QString output = QString::fromUtf8(inner.readAll());
     EXPECT_EQ(inner.exitCode(), 0) << output.toStdString();
     EXPECT_TRUE(output.contains(QLatin1String("[  PASSED  ] 1 test"))) << output.toStdString();
