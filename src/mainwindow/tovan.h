@@ -22,6 +22,7 @@
 #include "model/MergeBirthdays.h"
 #include "platform/AddressBookRefresh.h"
 #include "platform/Platform.h"
+#include "mainwindow/Startup.h"
 
 class QAction;
 class QDialog;
@@ -37,7 +38,7 @@ class TTrayIcon;
 // is thrown away and built anew on every change, the tray icon with its turning flag, four
 // timers, the keys and three menus. It owns the settings, the primary database and the texts
 // for the whole run. Files are named relative to the current directory, the data folder.
-class TTovanForm : public QMainWindow {
+class TTovanForm : public QMainWindow, private TStartupWindow {
     Q_OBJECT
 public:
     // `platform`'s services are not owned and must outlive the window. `programDir` is the
@@ -84,10 +85,6 @@ public:
     bool GetSoundPlaying() const { return SoundPlaying; }
     const QString& GetKeyBuffer() const { return KeyBuffer; }
 
-    // Start-up and shut-down.
-    void CheckStartupFiles();
-    void AddToStartup();
-    void MigrateStartupEntry();
     // Hides the window, frees the lines, stores the position and writes the settings.
     void FormClose();
 
@@ -169,8 +166,13 @@ private:
     int Top() const;
     void Place(int left, int top);
     void ShowFileError(const TFileError& error);
-    // The start-up sequence of FormCreate; it returns early when EndSession stops it.
-    void StartUp();
+    // The start-up sequence's calls back into the window.
+    void ShowAboutBox() override;
+    void PlaceWindow() override;
+    void UseColourLines() override;
+    void AllowTurning() override;
+    void ShowLines() override;
+    void Begin() override;
     // Makes the data folder the current directory again (a dialog may have left it).
     void EnterProgramDir();
     // How far the window must move to lie within the screen's available area.
@@ -181,11 +183,6 @@ private:
     void KeepOnScreen();
     // Stores the window's position in the settings and writes them; a failure is shown.
     void SavePositionAndSettings();
-    void LoadStartSettings(const TDate& today);
-    void ConvertOldSettings(const TDate& today);
-    bool KeepCopy(const std::string& fileName, std::string& copyName);
-    void LoadDatabase();
-    bool BackUpOldDatabase();
     void StartSound();
     void StartCloseDown();
     void NoticeSent(const std::vector<std::string>& keys, const QDate& date, bool sent);
@@ -234,7 +231,7 @@ private:
     bool SoundPlaying = false;
     int CloseDownCount = 5;
     bool FStartsHidden = false;
-    bool FStarting = false;
+    TStartupSequence* FStartup = nullptr; // while FormCreate runs it
     bool FStartupEnded = false;
     bool FClosed = false;
 
