@@ -16,6 +16,8 @@
 #include "config/TaalUnit.h"
 #include "base/TextFile.h"
 #include "platform/TaskbarHint.h"
+#include "config/NoticeLog.h"
+#include "mainwindow/Notifications.h"
 #include "mainwindow/TrayIcon.h"
 #include "mainwindow/WindowPlace.h"
 #include "platform/Clock.h"
@@ -62,6 +64,8 @@ TTovanForm::TTovanForm(const TPlatform& platform, QString programDir, QString ex
     CreateTimers();
     CreateMenus();
     CreateTrayIcon();
+    Notices = new TNotifications(Platform.Notifier,
+                                 ProgramDir.toStdString() + kNoticeLogFileName, this);
 
     connect(Platform.Sound, &TSoundPlayer::Failed, this, [this](const QString& reason) {
         SoundPlaying = false;
@@ -164,6 +168,10 @@ void TTovanForm::EndSession() {
     // The boxes give their Escape answers, which start-up does not act on.
     FStartup->End();
     CloseModalWindows();
+}
+
+void TTovanForm::CheckNotices() {
+    Notices->Check(Settings, ShownBirthdays(), Today());
 }
 
 void TTovanForm::ShowAboutBox() {

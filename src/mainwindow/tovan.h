@@ -10,7 +10,6 @@
 #include <array>
 #include <functional>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -31,6 +30,7 @@ class QTimer;
 class TFileError;
 class TAddressBookRefresh;
 class TLineLabel;
+class TNotifications;
 class TTeksten;
 class TTrayIcon;
 
@@ -185,7 +185,6 @@ private:
     void SavePositionAndSettings();
     void StartSound();
     void StartCloseDown();
-    void NoticeSent(const std::vector<std::string>& keys, const QDate& date, bool sent);
     // Address books: reads which are set and their caches; the user's birthdays together
     // with theirs, as the lines and notifications show them.
     void LoadAddressBooks();
@@ -194,7 +193,6 @@ private:
     const TTovanDatabase& ShownBirthdays();
     // The tray's tool tip with as much of the first address book trouble as fits.
     QString WithAddressBookTrouble(const QString& tip) const;
-    std::string NoticeLogFile() const;
     void StopCloseDown();
     // Every dialog of the window opens here: it stops the close-down, as a key or a click does,
     // so that the program never ends under an open dialog.
@@ -262,12 +260,7 @@ private:
     QTimer* AddressBookTimer = nullptr;
     QString FAddressBookTrouble;
 
-    // Notifications: the day last checked, the people notified that day (from the log) and
-    // those whose notification waits for the service's answer.
-    QDate NoticesChecked;
-    bool NoticesLoaded = false;
-    std::set<std::string> NoticesSent;
-    std::set<std::string> NoticesAsked;
+    TNotifications* Notices = nullptr;
 
     // Timers.
     QTimer* UpdateMinuutTimer = nullptr;
