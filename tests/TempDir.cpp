@@ -36,6 +36,13 @@ std::string TTempDir::File(const std::string& name) const {
     return FPath + "/" + name;
 }
 
+std::map<std::string, std::string> Snapshot(const TTempDir& dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(dir.Path()))
+        files[entry.path().filename().string()] = dir.Read(entry.path().filename().string());
+    return files;
+}
+
 void TTempDir::Write(const std::string& name, const std::string& bytes) const {
     std::ofstream out(File(name), std::ios::binary | std::ios::trunc);
     out << bytes;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
 
 // A fresh folder under the system's temporary folder, removed with everything in it.
@@ -23,6 +24,9 @@ public:
 private:
     std::string FPath;
 };
+
+// Every file of the folder with its bytes, to show what a run wrote or left alone.
+std::map<std::string, std::string> Snapshot(const TTempDir& dir);
 
 // Runs a scope with the current directory changed, restoring it afterwards.
 class TChdir {

@@ -60,7 +60,8 @@ QString TEditBirthdays2::ShortenPath(const QString& fileName) {
 
 TEditBirthdays2::TEditBirthdays2(const TTovanDatabase& database, TPrompts& prompts,
                                  TFileChooser& files, const TDate& today, QWidget* parent)
-    : QDialog(parent), FUi(std::make_unique<Ui::EditBirthdays2>()), FPrompts(prompts),
+    : QDialog(parent), ShowModal([](QDialog& dialog) { return dialog.exec(); }),
+      FUi(std::make_unique<Ui::EditBirthdays2>()), FPrompts(prompts),
       FFiles(files), FToday(today), FDatabase1(std::make_unique<TTovanDatabase>()) {
     FDatabase1->Assign(database);
     FProgramDir = QString::fromStdString(FDatabase1->GetProgramDir());
@@ -174,7 +175,7 @@ bool TEditBirthdays2::AddOn(TSide& side) {
         FPrompts.Notice(this, FullText());
     } else {
         TAddBirthdayForm form(FPrompts, this);
-        form.exec();
+        ShowModal(form);
         if (form.Accepted())
             added = database.AddBirthday(form.ResultName(), form.ResultDay(), form.ResultMonth(),
                                          form.ResultYear());
@@ -199,7 +200,7 @@ bool TEditBirthdays2::ChangeOn(TSide& side) {
         form = std::make_unique<TAddBirthdayForm>(FPrompts, name, day, month, year, this);
     else
         form = std::make_unique<TAddBirthdayForm>(FPrompts, this);
-    form->exec();
+    ShowModal(*form);
     const bool changed =
         form->Accepted() && database.ChangeBirthday(index, form->ResultName(), form->ResultDay(),
                                                     form->ResultMonth(), form->ResultYear());

@@ -3,6 +3,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -42,6 +43,9 @@ public:
     TEditBirthdays2(const TTovanDatabase& database, TPrompts& prompts, TFileChooser& files,
                     const TDate& today, QWidget* parent = nullptr);
     ~TEditBirthdays2() override;
+
+    // Runs the add/change form and returns its result; tests replace it so that nothing blocks.
+    std::function<int(QDialog&)> ShowModal;
 
     // Makes `target` a copy of the working copy and drops the working copy. Call once, after
     // exec() returned QDialog::Accepted.

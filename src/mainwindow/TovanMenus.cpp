@@ -197,6 +197,7 @@ void TTovanForm::View2Click() {
 
 void TTovanForm::EditBirthdays1Click() {
     TEditBirthdays2 dialog(Database, *Platform.Prompts, *Platform.Files, Today(), this);
+    dialog.ShowModal = ShowModal;
     if (RunDialog(dialog) == QDialog::Accepted) {
         dialog.CommitTo(Database);
         try {

@@ -5,6 +5,7 @@
 
 #include <QTimer>
 
+#include "mainwindow/Notifications.h"
 #include "platform/Clock.h"
 
 void TTovanForm::CreateTimers() {
@@ -32,7 +33,7 @@ void TTovanForm::UpdateMinuutTimerTimer() {
     if (day != ShownDay || now.date() != ShownDate)
         BuildDisplay();
     // Once a day, whichever of the two builds saw the day change.
-    if (now.date() != NoticesChecked)
+    if (now.date() != Notices->CheckedDay())
         CheckNotices();
     // A panel started, ended or restarted meanwhile.
     TrayChanged();

@@ -10,7 +10,6 @@
 #include <array>
 #include <functional>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -22,6 +21,7 @@
 #include "model/MergeBirthdays.h"
 #include "platform/AddressBookRefresh.h"
 #include "platform/Platform.h"
+#include "mainwindow/Startup.h"
 
 class QAction;
 class QDialog;
@@ -30,6 +30,7 @@ class QTimer;
 class TFileError;
 class TAddressBookRefresh;
 class TLineLabel;
+class TNotifications;
 class TTeksten;
 class TTrayIcon;
 
@@ -37,7 +38,7 @@ class TTrayIcon;
 // is thrown away and built anew on every change, the tray icon with its turning flag, four
 // timers, the keys and three menus. It owns the settings, the primary database and the texts
 // for the whole run. Files are named relative to the current directory, the data folder.
-class TTovanForm : public QMainWindow {
+class TTovanForm : public QMainWindow, private TStartupWindow {
     Q_OBJECT
 public:
     // `platform`'s services are not owned and must outlive the window. `programDir` is the
@@ -84,10 +85,6 @@ public:
     bool GetSoundPlaying() const { return SoundPlaying; }
     const QString& GetKeyBuffer() const { return KeyBuffer; }
 
-    // Start-up and shut-down.
-    void CheckStartupFiles();
-    void AddToStartup();
-    void MigrateStartupEntry();
     // Hides the window, frees the lines, stores the position and writes the settings.
     void FormClose();
 
@@ -169,8 +166,13 @@ private:
     int Top() const;
     void Place(int left, int top);
     void ShowFileError(const TFileError& error);
-    // The start-up sequence of FormCreate; it returns early when EndSession stops it.
-    void StartUp();
+    // The start-up sequence's calls back into the window.
+    void ShowAboutBox() override;
+    void PlaceWindow() override;
+    void UseColourLines() override;
+    void AllowTurning() override;
+    void ShowLines() override;
+    void Begin() override;
     // Makes the data folder the current directory again (a dialog may have left it).
     void EnterProgramDir();
     // How far the window must move to lie within the screen's available area.
@@ -181,14 +183,8 @@ private:
     void KeepOnScreen();
     // Stores the window's position in the settings and writes them; a failure is shown.
     void SavePositionAndSettings();
-    void LoadStartSettings(const TDate& today);
-    void ConvertOldSettings(const TDate& today);
-    bool KeepCopy(const std::string& fileName, std::string& copyName);
-    void LoadDatabase();
-    bool BackUpOldDatabase();
     void StartSound();
     void StartCloseDown();
-    void NoticeSent(const std::vector<std::string>& keys, const QDate& date, bool sent);
     // Address books: reads which are set and their caches; the user's birthdays together
     // with theirs, as the lines and notifications show them.
     void LoadAddressBooks();
@@ -197,7 +193,6 @@ private:
     const TTovanDatabase& ShownBirthdays();
     // The tray's tool tip with as much of the first address book trouble as fits.
     QString WithAddressBookTrouble(const QString& tip) const;
-    std::string NoticeLogFile() const;
     void StopCloseDown();
     // Every dialog of the window opens here: it stops the close-down, as a key or a click does,
     // so that the program never ends under an open dialog.
@@ -234,7 +229,7 @@ private:
     bool SoundPlaying = false;
     int CloseDownCount = 5;
     bool FStartsHidden = false;
-    bool FStarting = false;
+    TStartupSequence* FStartup = nullptr; // while FormCreate runs it
     bool FStartupEnded = false;
     bool FClosed = false;
 
@@ -265,12 +260,7 @@ private:
     QTimer* AddressBookTimer = nullptr;
     QString FAddressBookTrouble;
 
-    // Notifications: the day last checked, the people notified that day (from the log) and
-    // those whose notification waits for the service's answer.
-    QDate NoticesChecked;
-    bool NoticesLoaded = false;
-    std::set<std::string> NoticesSent;
-    std::set<std::string> NoticesAsked;
+    TNotifications* Notices = nullptr;
 
     // Timers.
     QTimer* UpdateMinuutTimer = nullptr;

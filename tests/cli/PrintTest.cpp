@@ -238,14 +238,6 @@ private:
     std::size_t At = 0;
 };
 
-// Every file of a folder with its bytes, to show that a run wrote nothing.
-std::map<std::string, std::string> Snapshot(const TTempDir& dir) {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::directory_iterator(dir.Path()))
-        files[entry.path().filename().string()] = dir.Read(entry.path().filename().string());
-    return files;
-}
-
 class PrintTest : public ::testing::Test {
 protected:
     void SetUp() override { CopyFixture("print-home", Home); }

@@ -15,7 +15,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextDocument>
-#include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
@@ -25,62 +24,6 @@ static void PrintTo(const QString& text, std::ostream* os) {
 }
 
 namespace {
-
-// Answers the add/change form that the next action opens modally: `fill` types into it and
-// presses its buttons. A form left open afterwards is rejected, so no test can hang on it.
-class TAnswerAddForm {
-public:
-    explicit TAnswerAddForm(std::function<void(TAddBirthdayForm&)> fill) : FFill(std::move(fill)) {
-        FTimer.setSingleShot(true);
-        QObject::connect(&FTimer, &QTimer::timeout, [this] { Answer(); });
-        FTimer.start(0);
-    }
-    bool Opened() const { return FOpened; }
-    // The form's fields as it opened: "name|day|month index|year".
-    const QString& OpenedWith() const { return FOpenedWith; }
-
-private:
-    void Answer() {
-        auto* form = qobject_cast<TAddBirthdayForm*>(QApplication::activeModalWidget());
-        if (form == nullptr)
-            return;
-        FOpened = true;
-        FOpenedWith =
-            QStringList{form->findChild<QLineEdit*>("NameEdit")->text(),
-                        form->findChild<QLineEdit*>("DayEdit")->text(),
-                        QString::number(form->findChild<QComboBox*>("MonthEdit")->currentIndex()),
-                        form->findChild<QLineEdit*>("YearEdit")->text()}
-                .join('|');
-        FFill(*form);
-        if (form->isVisible())
-            form->reject();
-    }
-
-    std::function<void(TAddBirthdayForm&)> FFill;
-    QTimer FTimer;
-    bool FOpened = false;
-    QString FOpenedWith;
-};
-
-// Fills the form's fields and presses OK; month is zero-based.
-std::function<void(TAddBirthdayForm&)> Typing(const QString& name, int day, int month,
-                                              const QString& year = {}) {
-    return [=](TAddBirthdayForm& form) {
-        auto* nameEdit = form.findChild<QLineEdit*>("NameEdit");
-        nameEdit->clear();
-        QTest::keyClicks(nameEdit, name);
-        auto* dayEdit = form.findChild<QLineEdit*>("DayEdit");
-        dayEdit->clear();
-        QTest::keyClicks(dayEdit, QString::number(day));
-        auto* monthEdit = form.findChild<QComboBox*>("MonthEdit");
-        monthEdit->setCurrentIndex(month);
-        Q_EMIT monthEdit->activated(month);
-        auto* yearEdit = form.findChild<QLineEdit*>("YearEdit");
-        yearEdit->clear();
-        QTest::keyClicks(yearEdit, year);
-        QTest::mouseClick(form.findChild<QPushButton*>("BitBtn1"), Qt::LeftButton);
-    };
-}
 
 class EditBirthdaysTest : public ::testing::Test {
 protected:
@@ -100,6 +43,7 @@ protected:
     void Open() {
         Dialog =
             std::make_unique<TEditBirthdays2>(Main, Fake.Prompts, Fake.Files, TDate{2026, 12, 12});
+        TAnswerAddForm::ExpectNoForm(*Dialog);
         Dialog->show();
     }
 
@@ -253,7 +197,7 @@ TEST_F(EditBirthdaysTest, AddPutsTheNewNameInItsSortedPlace) {
     Open();
     Select({1});
     {
-        TAnswerAddForm answer(Typing("Bert", 7, 2, "1975"));
+        TAnswerAddForm answer(*Dialog, Typing("Bert", 7, 2, "1975"));
         QTest::mouseClick(Button("Add1"), Qt::LeftButton);
         ASSERT_TRUE(answer.Opened());
         EXPECT_EQ(answer.OpenedWith(), "||-1|");
@@ -271,7 +215,7 @@ TEST_F(EditBirthdaysTest, AddPutsTheNewNameInItsSortedPlace) {
 
     // A form closed without OK adds nothing.
     {
-        TAnswerAddForm answer([](TAddBirthdayForm& form) { form.reject(); });
+        TAnswerAddForm answer(*Dialog, [](TAddBirthdayForm& form) { form.reject(); });
         Dialog->Add1Click();
         ASSERT_TRUE(answer.Opened());
     }
@@ -284,7 +228,7 @@ TEST_F(EditBirthdaysTest, AddWorksOnAnEmptyDatabase) {
     EXPECT_FALSE(Button("Change1")->isEnabled());
     EXPECT_FALSE(Button("Remove1")->isEnabled());
     {
-        TAnswerAddForm answer(Typing("Anna", 1, 0));
+        TAnswerAddForm answer(*Dialog, Typing("Anna", 1, 0));
         Dialog->Add1Click();
         ASSERT_TRUE(answer.Opened());
     }
@@ -298,7 +242,7 @@ TEST_F(EditBirthdaysTest, ChangeOpensPresetAndKeepsTheRowNumber) {
     Open();
     Select({0});
     {
-        TAnswerAddForm answer(Typing("Zed", 4, 4, "1981"));
+        TAnswerAddForm answer(*Dialog, Typing("Zed", 4, 4, "1981"));
         QTest::mouseClick(Button("Change1"), Qt::LeftButton);
         ASSERT_TRUE(answer.Opened());
         EXPECT_EQ(answer.OpenedWith(), "Anna|30|3|1980");
@@ -315,7 +259,7 @@ TEST_F(EditBirthdaysTest, ChangeOpensPresetAndKeepsTheRowNumber) {
     // Changing the last row, answered with Cancel, changes nothing and keeps the row.
     Select({2});
     {
-        TAnswerAddForm answer([](TAddBirthdayForm& form) {
+        TAnswerAddForm answer(*Dialog, [](TAddBirthdayForm& form) {
             QTest::mouseClick(form.findChild<QPushButton*>("BitBtn2"), Qt::LeftButton);
         });
         Dialog->Change1Click();
@@ -367,12 +311,12 @@ TEST_F(EditBirthdaysTest, CancelLeavesDatabaseAndFileAloneAndOkCommitsAll) {
     const QStringList before = Entries(Main);
     const auto edit = [this] {
         {
-            TAnswerAddForm answer(Typing("Dora", 4, 3));
+            TAnswerAddForm answer(*Dialog, Typing("Dora", 4, 3));
             Dialog->Add1Click();
         }
         Select({0});
         {
-            TAnswerAddForm answer(Typing("Ann", 1, 0));
+            TAnswerAddForm answer(*Dialog, Typing("Ann", 1, 0));
             Dialog->Change1Click();
         }
         Select({2});
@@ -414,7 +358,7 @@ TEST_F(EditBirthdaysTest, AFullDatabaseRefusesAdd) {
         Add("Person " + std::to_string(i), 1 + i % 28, i % 12);
     Open();
     {
-        TAnswerAddForm answer(Typing("One too many", 1, 0));
+        TAnswerAddForm answer(*Dialog, Typing("One too many", 1, 0));
         Dialog->Add1Click();
         EXPECT_FALSE(answer.Opened());
     }
@@ -427,7 +371,7 @@ TEST_F(EditBirthdaysTest, AFullDatabaseRefusesAdd) {
     Fake.Prompts.Asked.clear();
     Open();
     {
-        TAnswerAddForm answer(Typing("The last one", 1, 0));
+        TAnswerAddForm answer(*Dialog, Typing("The last one", 1, 0));
         Dialog->Add1Click();
         EXPECT_TRUE(answer.Opened());
     }

@@ -47,6 +47,25 @@ inline std::string TvdText(const std::string& entries) {
            entries;
 }
 
+// A settings file of the earlier versions, as they wrote it.
+inline std::string OldIni(const std::string& lookForward = "14") {
+    return "!inifile version 2.1\r\n"
+           "*window position and size*\r\n33\r\n44\r\n300\r\n200\r\n"
+           "*menu visible*\r\n1\r\n"
+           "*counter/date/moon/birthdays/age*\r\n1\r\n1\r\n0\r\n1\r\n1\r\n"
+           "*counter settings*\r\n01.01.2027\r\nTurn on counterdate: yes\r\nthe year 2027\r\n"
+           "*traybar/hide birthdays/seconds/days*\r\n1\r\n0\r\n0\r\n0\r\n"
+           "*date short/moon short*\r\n0\r\n0\r\n"
+           "*Styles*\r\nBold\r\nRegular\r\nRegular\r\nRegular\r\nRegular\r\nRegular\r\n"
+           "*Sizes*\r\n10\r\n10\r\n10\r\n10\r\n10\r\n10\r\n"
+           "*Colors*\r\n0\r\n0\r\n0\r\n0\r\n255\r\n0\r\n"
+           "*Look Forward*\r\n" +
+           lookForward +
+           "\r\n"
+           "*Look Back*\r\n1\r\n"
+           "*Sound*\r\nno\r\n\r\n";
+}
+
 class MainWindowTest : public ::testing::Test {
 protected:
     // The window is deleted before the doubles it uses.

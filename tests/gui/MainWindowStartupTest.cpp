@@ -25,33 +25,6 @@ const QString kTextsNotice = QStringLiteral(
     "Check the website for more languages.");
 const QString kStartupQuestion = QStringLiteral("Do you want Windows to launch Tovan at startup?");
 
-// A settings file of the earlier versions, as they wrote it.
-std::string OldIni(const std::string& lookForward = "14") {
-    return "!inifile version 2.1\r\n"
-           "*window position and size*\r\n33\r\n44\r\n300\r\n200\r\n"
-           "*menu visible*\r\n1\r\n"
-           "*counter/date/moon/birthdays/age*\r\n1\r\n1\r\n0\r\n1\r\n1\r\n"
-           "*counter settings*\r\n01.01.2027\r\nTurn on counterdate: yes\r\nthe year 2027\r\n"
-           "*traybar/hide birthdays/seconds/days*\r\n1\r\n0\r\n0\r\n0\r\n"
-           "*date short/moon short*\r\n0\r\n0\r\n"
-           "*Styles*\r\nBold\r\nRegular\r\nRegular\r\nRegular\r\nRegular\r\nRegular\r\n"
-           "*Sizes*\r\n10\r\n10\r\n10\r\n10\r\n10\r\n10\r\n"
-           "*Colors*\r\n0\r\n0\r\n0\r\n0\r\n255\r\n0\r\n"
-           "*Look Forward*\r\n" +
-           lookForward +
-           "\r\n"
-           "*Look Back*\r\n1\r\n"
-           "*Sound*\r\nno\r\n\r\n";
-}
-
-// Every file of the data folder with its bytes.
-std::map<std::string, std::string> Snapshot(const TTempDir& dir) {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::directory_iterator(dir.Path()))
-        files[entry.path().filename().string()] = dir.Read(entry.path().filename().string());
-    return files;
-}
-
 std::string DefaultTexts() {
     TTempDir dir;
     TTeksten(dir.File("TovanTexts.tvt")).WriteDefaultTexts();

@@ -18,7 +18,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -27,39 +26,6 @@ namespace {
 const std::string kHeader = "!This file is generated automatically.\r\n"
                             "!You can add birthdays manually as well though.\r\n"
                             "!Look at the rest to see how it works\r\n";
-
-// Fills the add/change form that the next action opens modally and presses OK; a form still
-// open afterwards is rejected, so that no test hangs on it.
-class TAnswerAddForm {
-public:
-    TAnswerAddForm(const QString& name, int day, int month) {
-        FTimer.setSingleShot(true);
-        QObject::connect(&FTimer, &QTimer::timeout, [=, this] {
-            auto* form = qobject_cast<TAddBirthdayForm*>(QApplication::activeModalWidget());
-            if (form == nullptr)
-                return;
-            FOpened = true;
-            auto* nameEdit = form->findChild<QLineEdit*>("NameEdit");
-            nameEdit->clear();
-            QTest::keyClicks(nameEdit, name);
-            auto* dayEdit = form->findChild<QLineEdit*>("DayEdit");
-            dayEdit->clear();
-            QTest::keyClicks(dayEdit, QString::number(day));
-            auto* month_ = form->findChild<QComboBox*>("MonthEdit");
-            month_->setCurrentIndex(month);
-            Q_EMIT month_->activated(month);
-            QTest::mouseClick(form->findChild<QPushButton*>("BitBtn1"), Qt::LeftButton);
-            if (form->isVisible())
-                form->reject();
-        });
-        FTimer.start(0);
-    }
-    bool Opened() const { return FOpened; }
-
-private:
-    QTimer FTimer;
-    bool FOpened = false;
-};
 
 class SecondDatabaseTest : public ::testing::Test {
 protected:
@@ -85,6 +51,7 @@ protected:
     void Open() {
         Dialog =
             std::make_unique<TEditBirthdays2>(Main, Fake.Prompts, Fake.Files, TDate{2026, 12, 12});
+        TAnswerAddForm::ExpectNoForm(*Dialog);
         Dialog->show();
     }
     // Opens `name` in the home folder as the second database through Open &2nd.
@@ -169,7 +136,8 @@ TEST_F(SecondDatabaseTest, OpenShowsTheSecondFileBesideTheFirst) {
     Select(2, {1});
     EXPECT_EQ(Find<QLabel>("TovaneLabel2")->text(), "zoe, 9-5-1990");
     {
-        TAnswerAddForm answer("Wilhelmina Wiersma", 3, 2); // "Wilhelmina Wiersma, 3-3" is 23
+        // "Wilhelmina Wiersma, 3-3" is 23
+        TAnswerAddForm answer(*Dialog, Typing("Wilhelmina Wiersma", 3, 2));
         Dialog->Add2Click();
         ASSERT_TRUE(answer.Opened());
     }
@@ -232,7 +200,7 @@ TEST_F(SecondDatabaseTest, CreateNewWritesNothingUntilTheFirstSave) {
     EXPECT_EQ(Home.Read("fresh.tvd"), "<missing>");
 
     {
-        TAnswerAddForm answer("Dora", 4, 3);
+        TAnswerAddForm answer(*Dialog, Typing("Dora", 4, 3));
         QTest::mouseClick(Button("Add2"), Qt::LeftButton);
         ASSERT_TRUE(answer.Opened());
     }
@@ -408,7 +376,7 @@ TEST_F(SecondDatabaseTest, CopiesStopAtTheCapacityAndSayHowManyWereLeftOut) {
     EXPECT_EQ(Dialog->Database2()->Count(), TTovanDatabase::Capacity);
     Fake.Prompts.Asked.clear();
     {
-        TAnswerAddForm answer("Nobody", 1, 0);
+        TAnswerAddForm answer(*Dialog, Typing("Nobody", 1, 0));
         Dialog->Add2Click();
         EXPECT_FALSE(answer.Opened());
     }
@@ -428,7 +396,7 @@ TEST_F(SecondDatabaseTest, EditingTheSecondSideMarksItChanged) {
 
     Select(2, {1});
     {
-        TAnswerAddForm answer("Bart", 2, 1);
+        TAnswerAddForm answer(*Dialog, Typing("Bart", 2, 1));
         QTest::mouseClick(Button("Change2"), Qt::LeftButton);
         ASSERT_TRUE(answer.Opened());
     }
@@ -533,24 +501,20 @@ TEST_F(SecondDatabaseTest, ControlCharactersReadAsBlanksButCannotEnterTheSecondF
     EXPECT_EQ(Rows(List(2)), QStringList{"An na"});
 
     // A name pasted with a line break stops at the form; the second file does not change.
-    bool opened = false;
-    QTimer::singleShot(0, [&opened] {
-        auto* form = qobject_cast<TAddBirthdayForm*>(QApplication::activeModalWidget());
-        if (form == nullptr)
-            return;
-        opened = true;
-        QApplication::clipboard()->setText("Dora\nEve");
-        QTest::keyClick(form->findChild<QLineEdit*>("NameEdit"), Qt::Key_V, Qt::ControlModifier);
-        QTest::keyClicks(form->findChild<QLineEdit*>("DayEdit"), "4");
-        auto* month = form->findChild<QComboBox*>("MonthEdit");
-        month->setCurrentIndex(3);
-        Q_EMIT month->activated(3);
-        QTest::mouseClick(form->findChild<QPushButton*>("BitBtn1"), Qt::LeftButton);
-        if (form->isVisible())
-            form->reject();
-    });
-    QTest::mouseClick(Button("Add2"), Qt::LeftButton);
-    ASSERT_TRUE(opened);
+    {
+        TAnswerAddForm answer(*Dialog, [](TAddBirthdayForm& form) {
+            QApplication::clipboard()->setText("Dora\nEve");
+            QTest::keyClick(form.findChild<QLineEdit*>("NameEdit"), Qt::Key_V,
+                            Qt::ControlModifier);
+            QTest::keyClicks(form.findChild<QLineEdit*>("DayEdit"), "4");
+            auto* month = form.findChild<QComboBox*>("MonthEdit");
+            month->setCurrentIndex(3);
+            Q_EMIT month->activated(3);
+            QTest::mouseClick(form.findChild<QPushButton*>("BitBtn1"), Qt::LeftButton);
+        });
+        QTest::mouseClick(Button("Add2"), Qt::LeftButton);
+        ASSERT_TRUE(answer.Opened());
+    }
     EXPECT_EQ(Fake.Prompts.Texts(),
               QStringList{"Line breaks, tabs and other control characters not allowed!"});
     EXPECT_EQ(Entries(*Dialog->Database2()), QStringList{"An na;1;0;0"});

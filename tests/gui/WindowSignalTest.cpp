@@ -14,13 +14,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::map<std::string, std::string> Snapshot(const TTempDir& dir) {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::directory_iterator(dir.Path()))
-        files[entry.path().filename().string()] = dir.Read(entry.path().filename().string());
-    return files;
-}
-
 struct TSignalCase {
     const char* Label;
     int Signal;
