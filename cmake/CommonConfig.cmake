@@ -3,7 +3,10 @@
 add_library(tovan_common INTERFACE)
 target_compile_features(tovan_common INTERFACE cxx_std_20)
 set(CMAKE_CXX_EXTENSIONS OFF)
-target_compile_options(tovan_common INTERFACE -Wall -Wextra -pedantic)
+# The stricter set catches what review misses: a name that hides another, a C cast, a base
+# class deleted through a pointer without a virtual destructor, a format string that is not one.
+target_compile_options(tovan_common INTERFACE -Wall -Wextra -pedantic -Wshadow -Wold-style-cast
+    -Wnon-virtual-dtor -Woverloaded-virtual -Wformat=2)
 if(TOVAN_WERROR)
     target_compile_options(tovan_common INTERFACE -Werror)
 endif()
@@ -16,6 +19,8 @@ endif()
 target_compile_definitions(tovan_common INTERFACE
     QT_DISABLE_DEPRECATED_BEFORE=0x060400
     QT_NO_KEYWORDS
+    # A QString never turns into bytes without saying in which encoding.
+    QT_NO_CAST_TO_ASCII
     TOVAN_VERSION="${PROJECT_VERSION}")
 
 if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)

@@ -165,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    "[traybar settings]\r\nsystemtray=0\r\n[visible]\r\nbirthdays=0"
                                    "\r\ndate=0\r\nmoon=0\r\ncounter1=0\r\ncounter2=0\r\n",
                                    3, "Tovan for Win 95/NT"}),
-    [](const auto& info) { return std::string(info.param.Label); });
+    [](const auto& testInfo) { return std::string(testInfo.param.Label); });
 
 TEST_F(MainWindowTest, AtMostFiftyBirthdayLines) {
     std::string entries;
@@ -210,8 +210,8 @@ TEST_P(WindowStyleTest, BorderAndMenuBarFromTheStyle) {
 INSTANTIATE_TEST_SUITE_P(MainWindow, WindowStyleTest,
                          ::testing::Values(TStyleCase{1, true, false}, TStyleCase{2, false, false},
                                            TStyleCase{3, false, true}),
-                         [](const auto& info) {
-                             return "Style" + std::to_string(info.param.Style);
+                         [](const auto& testInfo) {
+                             return "Style" + std::to_string(testInfo.param.Style);
                          });
 
 struct TLineMenuCase {
@@ -258,8 +258,8 @@ INSTANTIATE_TEST_SUITE_P(
         TLineMenuCase{"Aftellen2", "", {"Edit `Christmas`", "Disable `Christmas`", "-"}},
         TLineMenuCase{"TovanLijst2", "", {"Change Anna", "Delete Anna", "-"}},
         TLineMenuCase{"Lines", "", {}}),
-    [](const auto& info) {
-        return std::string(info.param.Line) + (info.param.Settings.empty() ? "" : "Short");
+    [](const auto& testInfo) {
+        return std::string(testInfo.param.Line) + (testInfo.param.Settings.empty() ? "" : "Short");
     });
 
 TEST_F(MainWindowTest, RightClickOpensTheMenuAtTheMouse) {
@@ -383,7 +383,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TEmptyCase{"LargeDateFont",
                                  "[window position]\r\nstyle=1\r\n[sizes]\r\ndate size=20\r\n", 29,
                                  false}),
-    [](const auto& info) { return std::string(info.param.Label); });
+    [](const auto& testInfo) { return std::string(testInfo.param.Label); });
 
 TEST_F(MainWindowTest, DisablingTheLastLineKeepsTheWindowOnScreenAndReachable) {
     PrepareSecondStart(IniText("[window position]\r\nstyle=2\r\n[visible]\r\nbirthdays=0\r\n"

@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(MainWindow, ColouringWordTest,
                                                      "\x1b"
                                                      "a",
                                                      false}),
-                         [](const auto& info) { return std::string(info.param.Label); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.Label); });
 
 TEST_F(MainWindowTest, ShiftReleasedInsideTheWordBreaksIt) {
     PrepareSecondStart();
@@ -180,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
         TShortcutCase{"ViewF11", 3, QKeyCombination(Qt::Key_F11), {"TDays"}, false},
         TShortcutCase{"ViewF11WithoutMenu", 2, QKeyCombination(Qt::Key_F11), {"TDays"}, false},
         TShortcutCase{"TrayCtrlT", 2, QKeyCombination(Qt::ControlModifier, Qt::Key_T), {}, true}),
-    [](const auto& info) { return std::string(info.param.Label); });
+    [](const auto& testInfo) { return std::string(testInfo.param.Label); });
 
 TEST_F(MainWindowTest, MainMenuCaptionsAndShortcuts) {
     PrepareSecondStart();

@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
             false,
             {kStartupQuestion, "Er gaat iets fout bij het openen van de startup key", kTextsNotice},
             true}),
-    [](const auto& info) { return std::string(info.param.Label); });
+    [](const auto& testInfo) { return std::string(testInfo.param.Label); });
 
 TEST_F(MainWindowTest, SecondStartWithoutDatabaseWarnsAndCreatesIt) {
     PrepareSecondStart(IniText(), /*tvd=*/"");
@@ -152,7 +152,7 @@ TEST_P(OldSettingsTest, ConvertedAndRewrittenWithoutFirstRunQuestions) {
 INSTANTIATE_TEST_SUITE_P(MainWindow, OldSettingsTest,
                          ::testing::Values(TOldSettingsCase{"WithOldStartupEntry", true},
                                            TOldSettingsCase{"WithoutOldStartupEntry", false}),
-                         [](const auto& info) { return std::string(info.param.Label); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.Label); });
 
 TEST_F(MainWindowTest, OldSettingsThatStopReadingAreKeptAsACopyBeforeTheRewrite) {
     TTeksten(Home.File("TovanTexts.tvt")).WriteDefaultTexts();
@@ -213,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TOldDatabaseCase{"BackupReplaced", "earlier", TAnswer::Yes, true, "old"},
                       // The older file is overwritten by the conversion; the earlier backup stays.
                       TOldDatabaseCase{"BackupKept", "earlier", TAnswer::No, true, "earlier"}),
-    [](const auto& info) { return std::string(info.param.Label); });
+    [](const auto& testInfo) { return std::string(testInfo.param.Label); });
 
 struct TUnreadableCase {
     const char* Label;
@@ -271,7 +271,7 @@ INSTANTIATE_TEST_SUITE_P(
         TUnreadableCase{"CtrlZInAName",
                         TvdText("12;24;Eve;1990\r\n3;7;Be\032rt\r\n12;24;Hidden\r\n"), false, 1},
         TUnreadableCase{"MoreThanCapacity", ManyEntries(1001), false, 1000}),
-    [](const auto& info) { return std::string(info.param.Label); });
+    [](const auto& testInfo) { return std::string(testInfo.param.Label); });
 
 TEST_F(MainWindowTest, OldListFileIsDeletedOnlyOnYesAndMarkerColoursTheLines) {
     for (const TAnswer answer : {TAnswer::No, TAnswer::Yes}) {
@@ -325,7 +325,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TSoundCase{"FlagOffForBirthdays",
                                  kSoundOn + "[traybar settings]\r\nturn flag on birthday=0\r\n",
                                  "12;12;Anna\r\n", false}),
-    [](const auto& info) { return std::string(info.param.Label); });
+    [](const auto& testInfo) { return std::string(testInfo.param.Label); });
 
 TEST_F(MainWindowTest, ClosingStoresThePositionAndWritesTheSettings) {
     PrepareSecondStart();
@@ -496,7 +496,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TCloseFaultCase{"FullDisk", TCloseFaultCase::FileSizeLimit, "File too large"},
                       TCloseFaultCase{"DataFolderRemoved", TCloseFaultCase::DataFolderRemoved,
                                       "No such file or directory"}),
-    [](const auto& info) { return std::string(info.param.Label); });
+    [](const auto& testInfo) { return std::string(testInfo.param.Label); });
 
 TEST_F(MainWindowTest, ATextsFileThatIsAFolderIsShownAndTheLinesStillBuilt) {
     PrepareSecondStart();
@@ -544,7 +544,7 @@ TEST_P(NotAFileDatabaseTest, RefusedAndLeftInPlace) {
 INSTANTIATE_TEST_SUITE_P(MainWindow, NotAFileDatabaseTest,
                          ::testing::Values(TNotAFileCase{"Folder", false, "Is a directory"},
                                            TNotAFileCase{"Fifo", true, "not a regular file"}),
-                         [](const auto& info) { return std::string(info.param.Label); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.Label); });
 
 // The file name comes from tovan.ini and the reason may repeat it: neither may steer the
 // terminal the window was started from.
@@ -636,7 +636,7 @@ INSTANTIATE_TEST_SUITE_P(
                               "Do you want Windows",
                               2,
                               "[general]\r\nclose if no birthdays=0\r\n"}),
-    [](const auto& info) { return std::string(info.param.Label); });
+    [](const auto& testInfo) { return std::string(testInfo.param.Label); });
 
 TEST_F(MainWindowTest, EndingAfterStartUpClosesAndSavesAsTheUserWould) {
     PrepareSecondStart(kPlacedIni);

@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
         TMinuteCase{"SameDayNumberAtNoon", QDateTime(QDate(2026, 11, 13), QTime(12, 0)),
                     QDateTime(QDate(2026, 12, 13), QTime(12, 0)), true,
                     "Today is Sunday, December 13, 2026"}),
-    [](const auto& info) { return std::string(info.param.Label); });
+    [](const auto& testInfo) { return std::string(testInfo.param.Label); });
 
 TEST_F(MainWindowTest, FlagTurnsFromTheSecondFrameAndWrapsAfterTheTenth) {
     PrepareSecondStart(IniText(), TvdText("12;12;Anna\r\n"));
@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
                                        "[counter 1 settings]\r\ndag=12\r\nmaand=12\r\njaar=2026\r\n"
                                        "turn=1\r\n",
                                        "", true}),
-    [](const auto& info) { return std::string(info.param.Label); });
+    [](const auto& testInfo) { return std::string(testInfo.param.Label); });
 
 class CloseDownTest : public MainWindowTest {
 protected:
@@ -217,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
         TStopCase{"MouseMoved", "",
                   [](TTovanForm& f) { QTest::mouseMove(f.centralWidget(), QPoint(1, 1)); }, false},
         TStopCase{"NothingHappens", "", [](TTovanForm&) {}, false}),
-    [](const auto& info) { return std::string(info.param.Label); });
+    [](const auto& testInfo) { return std::string(testInfo.param.Label); });
 
 TEST_F(MainWindowTest, GoToTrayAndBackByTheTrayIcon) {
     PrepareSecondStart(IniText("[window position]\r\nleft=140\r\n"));
@@ -292,7 +292,7 @@ INSTANTIATE_TEST_SUITE_P(MainWindow, TaskbarTest,
                                            TTaskbarCase{"TrayWithoutIcon", true, false, false},
                                            TTaskbarCase{"IconWithoutATray", false, true, false},
                                            TTaskbarCase{"NeitherTrayNorIcon", false, false, false}),
-                         [](const auto& info) { return std::string(info.param.Label); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.Label); });
 
 TEST_F(MainWindowTest, TheTaskbarAndTheWayIntoTheTrayFollowTheTrayAsItComesAndGoes) {
     PrepareSecondStart();
@@ -422,7 +422,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(THiddenStartCase{"AtOnce", 0, true, true, 1},
                       THiddenStartCase{"AfterFiveSeconds", 5, true, false, 5000},
                       THiddenStartCase{"AtOnceWithoutATray", 0, false, false, 1}),
-    [](const auto& info) { return std::string(info.param.Label); });
+    [](const auto& testInfo) { return std::string(testInfo.param.Label); });
 
 TEST_F(MainWindowTest, RemoveFromTraybarIsWrittenAtClose) {
     PrepareSecondStart();

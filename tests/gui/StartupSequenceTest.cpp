@@ -168,6 +168,6 @@ INSTANTIATE_TEST_SUITE_P(
                       {"window: place", "window: allow turning", "Error reading database",
                        "Tovan goes on with the birthdays it could read (1).", "window: lines",
                        "window: begin"}}),
-    [](const auto& info) { return std::string(info.param.Label); });
+    [](const auto& testInfo) { return std::string(testInfo.param.Label); });
 
 } // namespace

@@ -595,7 +595,7 @@ INSTANTIATE_TEST_SUITE_P(
                    EmojiSoundFile(2047).mid(3),
                    0},
         TSoundCase{"OneCharacterTooMany", {EmojiSoundFile(2048)}, "", "", "", 1}),
-    [](const auto& info) { return std::string(info.param.Label); });
+    [](const auto& testInfo) { return std::string(testInfo.param.Label); });
 
 TEST_F(ViewSettingsTest, TheLongestSoundFileComesBackFromTheSettingsFileWhole) {
     Open();
@@ -692,7 +692,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     "nederlands"},
                       TLanguageCase{"EmptyFile", "\r\n", "English", {}, ""},
                       TLanguageCase{"NoFile", "", "English", {}, ""}),
-    [](const auto& info) { return std::string(info.param.Label); });
+    [](const auto& testInfo) { return std::string(testInfo.param.Label); });
 
 TEST_F(ViewSettingsTest, UpdateRereadsTheFileAndSelectsTheStoredLanguageAgain) {
     Settings.Language = "nederlands";

@@ -90,6 +90,6 @@ INSTANTIATE_TEST_SUITE_P(MainWindow, WindowSignalTest,
                                                        true},
                                            TSignalCase{"IntDuringTheBackupQuestion", SIGINT, true},
                                            TSignalCase{"TermInTheNormalRun", SIGTERM, false}),
-                         [](const auto& info) { return std::string(info.param.Label); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.Label); });
 
 } // namespace
