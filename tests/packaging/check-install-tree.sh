@@ -31,7 +31,8 @@ pid=$!
 fail() {
     echo "installed program: $1" >&2
     cat "$work/log" >&2
-    kill "$pid" 2>/dev/null || true
+    # Killed: with its folders removed, a window would wait on TERM in a box about its save.
+    kill -KILL "$pid" 2>/dev/null || true
     exit 1
 }
 tries=0
