@@ -6,6 +6,7 @@
 #include <QIcon>
 #include <QSessionManager>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <QtGlobal>
 #include <cerrno>
 #include <csignal>
@@ -176,9 +177,13 @@ int main(int argc, char** argv) {
     WatchEndSignals(&app);
     // Wayland compositors and docks find the icon and name through the desktop entry.
     QGuiApplication::setDesktopFileName(QStringLiteral(TOVAN_APP_ID));
-    // The windows' icon: the installed theme's, else the one built in.
-    QApplication::setWindowIcon(
-        QIcon::fromTheme(QStringLiteral(TOVAN_APP_ID), IconResource(QStringLiteral("MAINICON"))));
+    // The windows' icon: the installed theme's, else the one built in. The theme is looked up once
+    // the window is shown: reading the icon themes would hold the window up.
+    QApplication::setWindowIcon(IconResource(QStringLiteral("MAINICON")));
+    QTimer::singleShot(0, &app, [] {
+        QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(TOVAN_APP_ID),
+                                                     IconResource(QStringLiteral("MAINICON"))));
+    });
     TMessageBoxPrompts prompts;
 
     QString error;

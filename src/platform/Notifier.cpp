@@ -36,10 +36,17 @@ void TDBusNotifier::Listen() {
 }
 
 void TDBusNotifier::Send(const QString& summary, TSent sent) {
+    // From the event loop: listening for the service's signals asks the bus and waits for its
+    // answer, which must not hold up a window on its way to the screen.
+    QMetaObject::invokeMethod(
+        this, [this, summary, sent = std::move(sent)] { Call(summary, sent); },
+        Qt::QueuedConnection);
+}
+
+void TDBusNotifier::Call(const QString& summary, const TSent& sent) {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
-        QMetaObject::invokeMethod(
-            this, [sent] { sent(false); }, Qt::QueuedConnection);
+        sent(false);
         return;
     }
     // Before the call, so that a click right after the notification appears is not missed.

@@ -42,6 +42,7 @@ private Q_SLOTS:
 
 private:
     void Listen();
+    void Call(const QString& summary, const TSent& sent);
 
     QString FAppName;
     QString FDesktopEntry;

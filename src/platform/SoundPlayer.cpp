@@ -1,46 +1,60 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/SoundPlayer.h"
 
-#include <QAudioOutput>
+#include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
-#include <QMediaPlayer>
+#include <QPluginLoader>
 #include <QTimer>
-#include <QUrl>
 
-TMediaSoundPlayer::TMediaSoundPlayer(QObject* parent) : TSoundPlayer(parent) {}
+#include "platform/SoundBackend.h"
+#include "system/InstallLayout.h"
+
+TMediaSoundPlayer::TMediaSoundPlayer(QString modulePath, QObject* parent)
+    : TSoundPlayer(parent), FModulePath(std::move(modulePath)) {}
+
+TMediaSoundPlayer::~TMediaSoundPlayer() = default;
+
+std::unique_ptr<TSoundBackend> TMediaSoundPlayer::LoadBackend(QString& error) {
+    if (FModulePath.isEmpty())
+        FModulePath = QFile::decodeName(QByteArray::fromStdString(SoundModulePath(
+            QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString())));
+    // The loader stays loaded when `loader` goes: the player made by it lives on.
+    QPluginLoader loader(FModulePath);
+    auto* module = qobject_cast<TSoundModule*>(loader.instance());
+    if (module == nullptr) {
+        error = QStringLiteral("The sound player %1 cannot be loaded: %2")
+                    .arg(FModulePath, loader.errorString());
+        return nullptr;
+    }
+    return module->CreatePlayer([this](const QString& reason) { Report(reason); });
+}
 
 void TMediaSoundPlayer::Play(const QString& fileName) {
-    if (!QFileInfo(fileName).isFile()) {
+    QString error;
+    if (!QFileInfo(fileName).isFile())
+        error = QStringLiteral("The file %1 does not exist").arg(fileName);
+    // The media framework starts only when a sound is wanted: most runs never play one.
+    else if (FBackend == nullptr)
+        FBackend = LoadBackend(error);
+    if (!error.isEmpty()) {
         // Reported from the event loop, as the player's own failures are.
-        QTimer::singleShot(0, this, [this, fileName] {
-            Q_EMIT Failed(QStringLiteral("The file %1 does not exist").arg(fileName));
-        });
+        QTimer::singleShot(0, this, [this, error] { Q_EMIT Failed(error); });
         return;
     }
-    // The backend starts only when a sound is wanted: most runs never play one.
-    if (FPlayer == nullptr) {
-        FPlayer = new QMediaPlayer(this);
-        FOutput = new QAudioOutput(this);
-        FPlayer->setAudioOutput(FOutput);
-        // GStreamer may report one failure more than once: the first report stands for all.
-        connect(FPlayer, &QMediaPlayer::errorOccurred, this,
-                [this](QMediaPlayer::Error, const QString& reason) {
-                    if (FFailed)
-                        return;
-                    FFailed = true;
-                    Q_EMIT Failed(reason);
-                });
-    }
     FFailed = false;
-    // The same file again is a new try: the player ignores a source it already has.
-    FPlayer->setSource(QUrl());
-    FPlayer->setSource(QUrl::fromLocalFile(QFileInfo(fileName).absoluteFilePath()));
-    FPlayer->play();
+    FBackend->Play(QFileInfo(fileName).absoluteFilePath());
 }
 
 void TMediaSoundPlayer::Stop() {
-    if (FPlayer == nullptr)
+    if (FBackend != nullptr)
+        FBackend->Stop();
+}
+
+void TMediaSoundPlayer::Report(const QString& reason) {
+    // GStreamer may report one failure more than once: the first report stands for all.
+    if (FFailed)
         return;
-    FPlayer->stop();
-    FPlayer->setSource(QUrl());
+    FFailed = true;
+    Q_EMIT Failed(reason);
 }

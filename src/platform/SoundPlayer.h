@@ -3,6 +3,7 @@
 
 #include <QObject>
 #include <QString>
+#include <memory>
 
 // Plays one sound file without blocking.
 class TSoundPlayer : public QObject {
@@ -20,18 +21,25 @@ Q_SIGNALS:
     void Failed(const QString& reason);
 };
 
-class QMediaPlayer;
-class QAudioOutput;
-// QMediaPlayer with the default (GStreamer) backend, created on first use.
+class TSoundBackend;
+// Qt Multimedia with the default (GStreamer) backend, in the sound module (tovan-sound.so),
+// which is loaded by the first Play: a start that plays nothing maps none of the media
+// libraries. A module that cannot be loaded is a failure of that Play.
 class TMediaSoundPlayer final : public TSoundPlayer {
     Q_OBJECT
 public:
-    explicit TMediaSoundPlayer(QObject* parent = nullptr);
+    // `modulePath`: the sound module; empty, the one beside this program.
+    explicit TMediaSoundPlayer(QString modulePath = QString(), QObject* parent = nullptr);
+    ~TMediaSoundPlayer() override;
     void Play(const QString& fileName) override;
     void Stop() override;
 
 private:
-    QMediaPlayer* FPlayer = nullptr;
-    QAudioOutput* FOutput = nullptr;
+    // Loads the module and makes the player; empty, with `error` set, when it cannot.
+    std::unique_ptr<TSoundBackend> LoadBackend(QString& error);
+    void Report(const QString& reason);
+
+    QString FModulePath;
+    std::unique_ptr<TSoundBackend> FBackend;
     bool FFailed = false; // the current sound's failure was reported
 };

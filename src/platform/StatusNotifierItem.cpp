@@ -9,6 +9,7 @@
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
 #include <QDBusVirtualObject>
@@ -19,6 +20,7 @@
 #include <QMenu>
 #include <QMetaObject>
 #include <QtEndian>
+#include <utility>
 
 namespace {
 
@@ -462,8 +464,22 @@ TStatusNotifierItem::TStatusNotifierItem(QString title, QObject* parent)
             [this](const QString&, const QString&, const QString& newOwner) {
                 WatcherOwnerChanged(newOwner);
             });
-    FWatcherPresent = FBus.isConnected() && FBus.interface() != nullptr &&
-                      FBus.interface()->isServiceRegistered(kWatcherService);
+    // Asked without waiting, so that the window is not held up on its way to the screen; by the
+    // time the answer is needed it has mostly come.
+    if (FBus.isConnected() && FBus.interface() != nullptr) {
+        FWatcherQuery =
+            FBus.interface()->asyncCall(QStringLiteral("NameHasOwner"), kWatcherService);
+        auto* answered = new QDBusPendingCallWatcher(*FWatcherQuery, this);
+        connect(answered, &QDBusPendingCallWatcher::finished, this,
+                [this](QDBusPendingCallWatcher* w) {
+                    w->deleteLater();
+                    if (!FWatcherQuery)
+                        return;
+                    TakeWatcherAnswer();
+                    if (FWatcherPresent)
+                        Q_EMIT WatcherPresentChanged();
+                });
+    }
 
     FIconTimer.setSingleShot(true);
     FIconTimer.setTimerType(Qt::PreciseTimer); // stays in step with the flag's frames
@@ -494,7 +510,21 @@ QString TStatusNotifierItem::MenuPath() {
     return QStringLiteral("/MenuBar");
 }
 
+void TStatusNotifierItem::TakeWatcherAnswer() {
+    QDBusPendingReply<bool> reply = *std::exchange(FWatcherQuery, std::nullopt);
+    reply.waitForFinished();
+    FWatcherPresent = reply.isValid() && reply.value();
+}
+
+bool TStatusNotifierItem::WatcherPresent() {
+    if (FWatcherQuery)
+        TakeWatcherAnswer();
+    return FWatcherPresent;
+}
+
 void TStatusNotifierItem::WatcherOwnerChanged(const QString& newOwner) {
+    // Newer than the answer to the first question, if that is still to come.
+    FWatcherQuery.reset();
     FWatcherPresent = !newOwner.isEmpty();
     FRegisterRetries = 0;
     Q_EMIT WatcherPresentChanged();
@@ -508,7 +538,7 @@ bool TStatusNotifierItem::Show(const QIcon& icon, const QString& toolTip) {
     }
     FIcon = icon;
     FToolTip = toolTip;
-    if (!FWatcherPresent)
+    if (!WatcherPresent())
         return false;
     FItemBus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, FConnectionName);
     if (!FItemBus->isConnected() ||

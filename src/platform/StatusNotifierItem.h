@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QDBusConnection>
+#include <QDBusPendingCall>
 #include <QIcon>
 #include <QObject>
 #include <QPoint>
@@ -30,8 +31,9 @@ public:
     explicit TStatusNotifierItem(QString title, QObject* parent = nullptr);
     ~TStatusNotifierItem() override; // leaves the bus
 
-    // Whether the watcher's name has an owner, that is whether a tray of this kind is there.
-    bool WatcherPresent() const { return FWatcherPresent; }
+    // Whether the watcher's name has an owner, that is whether a tray of this kind is there. The
+    // bus is asked when the item is made, without waiting: a call before its answer came waits.
+    bool WatcherPresent();
 
     // Puts the item on the bus and registers it with the watcher (again after every Hide).
     // Without a watcher it returns false and stays off the bus.
@@ -62,6 +64,7 @@ private:
     friend class TMenuObject;
 
     void WatcherOwnerChanged(const QString& newOwner);
+    void TakeWatcherAnswer();
     void RegisterWithWatcher();
     void SendIcon();
     void EmitSignal(const QString& path, const QString& interface, const QString& name,
@@ -77,6 +80,7 @@ private:
     QString FTitle;
     QDBusServiceWatcher* FWatcher;
     bool FWatcherPresent = false;
+    std::optional<QDBusPendingCall> FWatcherQuery; // the first question, until its answer is taken
     bool FShown = false;
     // Registrations the watcher refused since it came.
     static constexpr int kRegisterRetries = 25;

@@ -14,17 +14,23 @@ TQtTrayShell::TQtTrayShell(QObject* parent)
         Place();
         Q_EMIT AvailableChanged();
     });
-    // See XEmbedIcon: with no watcher now, Qt's choice is made now.
-    if (!FItem->WatcherPresent())
-        QSystemTrayIcon::isSystemTrayAvailable();
 }
 
 TQtTrayShell::~TQtTrayShell() = default;
 
 // Qt decides once per process, the first time it is asked, whether its icons go to a
 // StatusNotifierItem host, and never changes its mind, so a late host would never get them.
-// It is therefore asked only while no watcher is there: it takes the XEmbed tray and leaves
-// the bus to our item.
+// It is therefore asked the first time no watcher is found: it takes the XEmbed tray and
+// leaves the bus to our item.
+bool TQtTrayShell::OnBus() const {
+    const bool present = FItem->WatcherPresent();
+    if (!present && !FQtChose) {
+        FQtChose = true;
+        QSystemTrayIcon::isSystemTrayAvailable();
+    }
+    return present;
+}
+
 QSystemTrayIcon* TQtTrayShell::XEmbedIcon() {
     if (FXEmbed != nullptr)
         return FXEmbed;
@@ -49,16 +55,16 @@ QSystemTrayIcon* TQtTrayShell::XEmbedIcon() {
 }
 
 bool TQtTrayShell::Available() const {
-    return FItem->WatcherPresent() || QSystemTrayIcon::isSystemTrayAvailable();
+    return OnBus() || QSystemTrayIcon::isSystemTrayAvailable();
 }
 
 bool TQtTrayShell::ReportsDoubleClicks() const {
-    return !FItem->WatcherPresent();
+    return !OnBus();
 }
 
 // Puts a shown icon on the tray that is there now, and takes it off the other.
 void TQtTrayShell::Place() {
-    const bool onBus = FShown && FItem->WatcherPresent();
+    const bool onBus = FShown && OnBus();
     if (onBus)
         FItem->Show(FIcon, FToolTip);
     else

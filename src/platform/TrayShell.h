@@ -56,11 +56,13 @@ public:
 
 private:
     void Place();
+    bool OnBus() const;
     QSystemTrayIcon* XEmbedIcon();
 
     TStatusNotifierItem* FItem;
     QSystemTrayIcon* FXEmbed = nullptr; // made when first needed
     bool FShown = false;
+    mutable bool FQtChose = false; // Qt was asked where its tray icons go
     QIcon FIcon;
     QString FToolTip;
 };

@@ -33,3 +33,7 @@ std::vector<std::string> TovanProgramCandidates(const std::string& windowPath) {
 std::string InstalledHelpPage(const std::string& windowPath) {
     return Beside(windowPath, TOVAN_WINDOW_TO_DOC, "help/index.html");
 }
+
+std::string SoundModulePath(const std::string& windowPath) {
+    return Beside(windowPath, ".", "tovan-sound.so");
+}

@@ -18,3 +18,7 @@ std::vector<std::string> TovanProgramCandidates(const std::string& windowPath);
 // The help page that an installed window program at `windowPath` comes with, in its install's
 // documentation folder. A window in a build folder has none there.
 std::string InstalledHelpPage(const std::string& windowPath);
+
+// The sound module of the window program at `windowPath`, which it loads when it first plays a
+// sound: beside it, in a build folder as installed.
+std::string SoundModulePath(const std::string& windowPath);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 #include <sys/wait.h>
 
 #include "TempDir.h"
@@ -28,4 +29,21 @@ inline TRun RunTovan(const std::string& home, const std::string& args,
     run.Out = scratch.Read("out");
     run.Err = scratch.Read("err");
     return run;
+}
+
+// The whole environment of a window program that a test starts: the offscreen platform, the
+// pinned locale and zone, and only the test's folders (so no session bus either).
+inline std::vector<std::string> WindowEnvironment(const TTempDir& home, const TTempDir& user,
+                                                  const TTempDir& runtime) {
+    return {
+        "PATH=/usr/bin:/bin",
+        "LC_ALL=C",
+        "TZ=UTC",
+        "QT_QPA_PLATFORM=offscreen",
+        "TOVAN_HOME=" + home.Path(),
+        "HOME=" + user.Path(),
+        "XDG_CONFIG_HOME=" + user.File("config"),
+        "XDG_CACHE_HOME=" + user.File("cache"),
+        "XDG_RUNTIME_DIR=" + runtime.Path(),
+    };
 }

@@ -94,17 +94,7 @@ protected:
     // Starts a program with only the folders of this test in its environment; its standard
     // output goes to `out` when given.
     pid_t Spawn(const std::vector<std::string>& args, int out = -1) {
-        std::vector<std::string> env = {
-            "PATH=/usr/bin:/bin",
-            "LC_ALL=C",
-            "TZ=UTC",
-            "QT_QPA_PLATFORM=offscreen",
-            "TOVAN_HOME=" + Home.Path(),
-            "HOME=" + User.Path(),
-            "XDG_CONFIG_HOME=" + User.File("config"),
-            "XDG_CACHE_HOME=" + User.File("cache"),
-            "XDG_RUNTIME_DIR=" + Runtime.Path(),
-        };
+        const std::vector<std::string> env = WindowEnvironment(Home, User, Runtime);
         std::vector<char*> argv, envp;
         for (const std::string& a : args)
             argv.push_back(const_cast<char*>(a.c_str()));

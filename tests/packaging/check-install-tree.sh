@@ -31,7 +31,8 @@ pid=$!
 fail() {
     echo "installed program: $1" >&2
     cat "$work/log" >&2
-    kill "$pid" 2>/dev/null || true
+    # Killed: with its folders removed, a window would wait on TERM in a box about its save.
+    kill -KILL "$pid" 2>/dev/null || true
     exit 1
 }
 tries=0
@@ -48,3 +49,23 @@ status=0
 wait "$pid" || status=$?
 [ "$status" -eq 0 ] || fail "exit status $status after SIGTERM"
 grep -q '^\[window position\]' "$home/tovan.ini" || fail "settings not saved on close"
+
+# The installed window finds its sound module: on a birthday with the sound on it loads the
+# module, and a file that is no sound is the player's failure, not the module's.
+cp "$fixture"/* "$home"/
+printf '%s;Sound;1980\r\n' "$(date +%-m\;%-d)" >>"$home/tovan.tvd"
+printf '[sound]\r\nenabled=1\r\nfile=%s\r\n' "$home/tovan.tvd" >>"$home/tovan.ini"
+TOVAN_HOME=$home XDG_RUNTIME_DIR=$run XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache \
+    QT_QPA_PLATFORM=offscreen "$stage/usr/bin/tovan" >"$work/log" 2>&1 &
+pid=$!
+tries=0
+until grep -q '^tovan: cannot play ' "$work/log"; do
+    kill -0 "$pid" 2>/dev/null || fail "ended before it played its sound"
+    tries=$((tries + 1))
+    [ "$tries" -le 300 ] || fail "no sound after 30 s"
+    sleep 0.1
+done
+grep -q "$stage/usr/libexec/tovan/tovan-sound.so" "/proc/$pid/maps" || fail "no sound module loaded"
+! grep -q 'cannot be loaded' "$work/log" || fail "the sound module cannot be loaded"
+kill -TERM "$pid"
+wait "$pid" || true

@@ -23,7 +23,7 @@ TEST(MediaSoundPlayer, ReportsASoundItCannotPlayOnceWithoutBlocking) {
         TTempDir dir;
         if (c.Contents != nullptr)
             dir.Write(c.Name, c.Contents);
-        TMediaSoundPlayer player;
+        TMediaSoundPlayer player(QStringLiteral(TOVAN_SOUND_MODULE));
         QSignalSpy failed(&player, &TSoundPlayer::Failed);
 
         player.Play(QString::fromStdString(dir.File(c.Name)));
@@ -41,6 +41,36 @@ TEST(MediaSoundPlayer, ReportsASoundItCannotPlayOnceWithoutBlocking) {
         // The next try is a failure of its own.
         player.Play(QString::fromStdString(dir.File(c.Name)));
         EXPECT_TRUE(failed.wait(5000)) << c.Label << ": tried again";
+        player.Stop();
+    }
+}
+
+// A sound module that is missing or broken makes each Play fail with the loader's reason, as a
+// sound that cannot be played does, and nothing crashes.
+TEST(MediaSoundPlayer, ReportsASoundModuleItCannotLoadAsAFailureToPlay) {
+    const TBadSound modules[] = {
+        {"missing module", "tovan-sound.so", nullptr},
+        {"not a module", "tovan-sound.so", "not a shared library\n"},
+    };
+    for (const TBadSound& m : modules) {
+        TTempDir dir;
+        if (m.Contents != nullptr)
+            dir.Write(m.Name, m.Contents);
+        dir.Write("birthday.wav", "RIFF");
+        const QString module = QString::fromStdString(dir.File(m.Name));
+        TMediaSoundPlayer player(module);
+        QSignalSpy failed(&player, &TSoundPlayer::Failed);
+
+        for (int attempt = 1; attempt <= 2; ++attempt) {
+            player.Play(QString::fromStdString(dir.File("birthday.wav")));
+            EXPECT_EQ(failed.count(), attempt - 1) << m.Label << ": reported from the event loop";
+            ASSERT_TRUE(failed.wait(5000)) << m.Label << ", attempt " << attempt;
+            const QString prefix =
+                QStringLiteral("The sound player %1 cannot be loaded: ").arg(module);
+            const QString reason = failed.last().first().toString();
+            EXPECT_TRUE(reason.startsWith(prefix) && reason.size() > prefix.size())
+                << m.Label << ": " << reason.toStdString();
+        }
         player.Stop();
     }
 }

@@ -1,0 +1,118 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The window program as a process: the sound stack is loaded by the first sound, not at start.
+#include <chrono>
+#include <csignal>
+#include <ctime>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "RunTovan.h"
+#include "TempDir.h"
+#include "config/TaalUnit.h"
+
+namespace {
+
+// The files the process maps, one a line, as /proc lists them.
+std::string MappedFiles(pid_t pid) {
+    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+    std::string files;
+    for (std::string line; std::getline(maps, line);)
+        if (const std::size_t slash = line.find('/'); slash != std::string::npos)
+            files += line.substr(slash) + "\n";
+    return files;
+}
+
+// Starts the window program with the test's folders; what it writes on stderr goes to `err`.
+pid_t StartWindow(const TTempDir& home, const TTempDir& user, int err) {
+    const std::vector<std::string> env = WindowEnvironment(home, user, user);
+    std::vector<char*> envp;
+    for (const std::string& e : env)
+        envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(err, STDERR_FILENO);
+        char* argv[] = {const_cast<char*>(TOVAN_WINDOW_PROGRAM), nullptr};
+        ::execve(argv[0], argv, envp.data());
+        ::_exit(127);
+    }
+    return pid;
+}
+
+// Reads `fd` until a whole line holding `text` has come, for at most 30 seconds; all read.
+std::string ReadUntilLine(int fd, const std::string& text) {
+    std::string read;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < end) {
+        const std::size_t found = read.find(text);
+        if (found != std::string::npos && read.find('\n', found) != std::string::npos)
+            break;
+        pollfd ready{fd, POLLIN, 0};
+        if (::poll(&ready, 1, 100) <= 0)
+            continue;
+        char buffer[4096];
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        read.append(buffer, static_cast<std::size_t>(n));
+    }
+    return read;
+}
+
+// A window on a birthday with its sound on reports a sound it cannot play on stderr, from the
+// event loop once it is shown. A missing file is known without the sound stack: then nothing of
+// it is mapped, although the start is over. A file that is there is handed to the player, so
+// the module and Qt Multimedia have been loaded when its failure comes.
+TEST(WindowSoundTest, TheSoundStackIsLoadedByTheFirstSoundNotAtStart) {
+    const struct {
+        const char* Label;
+        const char* Sound; // nullptr: the sound file is missing
+        bool Loaded;
+    } cases[] = {
+        {"no sound played", nullptr, false},
+        {"a sound played", "these are not the sounds you are looking for\r\n", true},
+    };
+    const std::time_t now = std::time(nullptr);
+    std::tm today{};
+    ::gmtime_r(&now, &today); // the window runs with TZ=UTC
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Label);
+        TTempDir home;
+        TTempDir user;
+        TTeksten(home.File(kTextsFileName)).WriteDefaultTexts();
+        home.Write("tovan.tvd", std::to_string(today.tm_mon + 1) + ";" +
+                                    std::to_string(today.tm_mday) + ";Anna;1980\r\n");
+        if (c.Sound != nullptr)
+            home.Write("birthday.wav", c.Sound);
+        const std::string sound = home.File("birthday.wav");
+        home.Write("tovan.ini",
+                   "[general]\r\nclose if no birthdays=0\r\n[sound]\r\nenabled=1\r\nfile=" + sound +
+                       "\r\n");
+        int err[2];
+        ASSERT_EQ(::pipe(err), 0);
+        const pid_t pid = StartWindow(home, user, err[1]);
+        ::close(err[1]);
+        ASSERT_GT(pid, 0);
+
+        const std::string said = ReadUntilLine(err[0], "tovan: cannot play ");
+        const std::string mapped = MappedFiles(pid);
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+        ::close(err[0]);
+
+        ASSERT_NE(said.find("tovan: cannot play "), std::string::npos) << said;
+        for (const char* library : {"/tovan-sound.so", "/libQt6Multimedia.so"})
+            EXPECT_EQ(mapped.find(library) != std::string::npos, c.Loaded) << "maps " << library;
+        if (!c.Loaded) {
+            for (const char* library : {"/libgst", "/libpulse"})
+                EXPECT_EQ(mapped.find(library), std::string::npos) << "maps " << library;
+        }
+    }
+}
+
+} // namespace
