@@ -18,6 +18,7 @@
 #include "dialogs/choosedate.h"
 #include "mainwindow/LineLabel.h"
 #include "mainwindow/TrayIcon.h"
+#include "platform/Desktop.h"
 #include "platform/LineStyle.h"
 #include "platform/Prompts.h"
 
@@ -142,7 +143,7 @@ const TFontSettings& TTovanForm::FontFor(TLineKind kind, int when) const {
 // Any font size is taken, but neither a line nor the window grows past the screen: a window
 // of the font's size would take the memory of its pixels and more than the system allows.
 QSize TTovanForm::ScreenRoom() const {
-    const QRect area = ScreenArea();
+    const QRect area = Platform.Desktop->ScreenArea(*this);
     return area.isEmpty() ? QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX) : area.size();
 }
 

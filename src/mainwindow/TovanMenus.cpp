@@ -7,6 +7,7 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <functional>
 
 #include "base/TextFile.h"
 #include "dialogs/CColor.h"
@@ -15,8 +16,18 @@
 #include "dialogs/abouttovan.h"
 #include "dialogs/help.h"
 #include "dialogs/search.h"
+#include "platform/Desktop.h"
 #include "platform/Prompts.h"
 #include "platform/SoundPlayer.h"
+
+namespace {
+
+// A dialog's own dialogs run where the window's do.
+std::function<int(QDialog&)> ModalThrough(TDesktop& desktop) {
+    return [&desktop](QDialog& dialog) { return desktop.ShowModal(dialog); };
+}
+
+} // namespace
 
 QAction* TTovanForm::AddItem(QMenu* menu, const char* name, const QString& caption,
                              void (TTovanForm::*handler)()) {
@@ -176,7 +187,7 @@ void TTovanForm::View2Click() {
     QString fault;
     {
         TDays dialog(Platform, ExeName, this);
-        dialog.ShowModal = ShowModal;
+        dialog.ShowModal = ModalThrough(*Platform.Desktop);
         dialog.LoadFromSettings(Settings);
         dialog.SetDatabase(Database);
         if (RunDialog(dialog) == QDialog::Accepted)
@@ -197,7 +208,7 @@ void TTovanForm::View2Click() {
 
 void TTovanForm::EditBirthdays1Click() {
     TEditBirthdays2 dialog(Database, *Platform.Prompts, *Platform.Files, Today(), this);
-    dialog.ShowModal = ShowModal;
+    dialog.ShowModal = ModalThrough(*Platform.Desktop);
     if (RunDialog(dialog) == QDialog::Accepted) {
         dialog.CommitTo(Database);
         try {

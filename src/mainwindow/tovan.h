@@ -8,7 +8,6 @@
 #include <QSize>
 #include <QString>
 #include <array>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,20 +46,9 @@ public:
                QWidget* parent = nullptr);
     ~TTovanForm() override;
 
-    // Shows a modal dialog and returns its result; tests replace it so that nothing blocks.
-    std::function<int(QDialog&)> ShowModal;
-    // Ends the program at once, without closing the window (the automatic close-down and the
-    // end of FormClose); tests replace it.
-    std::function<void()> Quit;
-    // The available area of the screen the window stands on, which a stored position keeps
-    // to; tests replace it.
-    std::function<QRect()> ScreenArea;
-    // Keeps the window out of the taskbar (true) or lets the taskbar list it; tests replace it.
-    std::function<void(bool skip)> SkipTaskbar;
-
     // The start-up sequence: settings (converted from the earlier format), first-run
     // questions, texts, placement, the database (converted or kept), the first build, the
-    // start sound and the close-down countdown. Call once, after replacing the hooks.
+    // start sound and the close-down countdown. Call once.
     void FormCreate();
     // True when start-up sends the window straight to the tray: the program must not show it.
     bool StartsHidden() const { return FStartsHidden; }

@@ -23,7 +23,7 @@ protected:
     // Removes the first row of the Edit birthdays list (answering its question) and closes
     // the dialog with `result`.
     void RemoveFirstRowAnd(QDialog::DialogCode result) {
-        Form->ShowModal = [this, result](QDialog& dialog) {
+        Fake.Desktop.Modal = [this, result](QDialog& dialog) {
             auto& edit = dynamic_cast<TEditBirthdays2&>(dialog);
             auto* list = edit.findChild<QListWidget*>(QStringLiteral("TovanListBox1"));
             list->setCurrentRow(0);
@@ -70,7 +70,7 @@ TEST_F(MainWindowDialogsTest, EditBirthdaysJudgesAnAddressBookByTheWindowsDate) 
                                "BEGIN:VCARD\r\nFN:Born 2031\r\nBDAY:2031-05-01\r\nEND:VCARD\r\n");
     Fake.Files.Answers << QString::fromStdString(Home.File("contacts.vcf"));
     std::vector<std::string> opened;
-    Form->ShowModal = [&opened](QDialog& dialog) {
+    Fake.Desktop.Modal = [&opened](QDialog& dialog) {
         auto& edit = dynamic_cast<TEditBirthdays2&>(dialog);
         edit.OpenButClick();
         TTovane entry;
@@ -92,7 +92,7 @@ TEST_F(MainWindowDialogsTest, ChangeFromTheLineMenuKeepsThePlaceAndSaves) {
     PrepareSecondStart(IniText(), TvdText(kTwo));
     Start();
     RightPress("TovanLijst2");
-    Form->ShowModal = [](QDialog& dialog) {
+    Fake.Desktop.Modal = [](QDialog& dialog) {
         auto& form = dynamic_cast<TAddBirthdayForm&>(dialog);
         auto* name = form.findChild<QLineEdit*>(QStringLiteral("NameEdit"));
         EXPECT_EQ(name->text(), "Bo");
@@ -114,7 +114,7 @@ TEST_F(MainWindowDialogsTest, ChangeCancelledStillRebuildsAndSaves) {
     RightPress("TovanLijst1");
     Form->MenuChangeClick();
 
-    EXPECT_EQ(Dialogs.last(), "TAddBirthdayForm");
+    EXPECT_EQ(Fake.Desktop.Dialogs.last(), "TAddBirthdayForm");
     EXPECT_EQ(Home.Read("tovan.tvd"), TvdText("12;12;Anna;1980\r\n"));
 }
 
@@ -122,7 +122,7 @@ TEST_F(MainWindowDialogsTest, SearchOpensAndChangesNothing) {
     PrepareSecondStart(IniText(), TvdText(kTwo));
     Start();
     Form->Search2Click();
-    EXPECT_EQ(Dialogs.last(), "TSearchForm");
+    EXPECT_EQ(Fake.Desktop.Dialogs.last(), "TSearchForm");
     EXPECT_EQ(Home.Read("tovan.tvd"), TvdText(kTwo));
 }
 
@@ -138,7 +138,7 @@ TEST_F(MainWindowDialogsTest, EditingACountdownStoresItAndShowsItWithoutWritingT
     QString opened;
     for (const auto result : {QDialog::Rejected, QDialog::Accepted}) {
         ASSERT_NO_FATAL_FAILURE(RightPress("Aftellen2"));
-        Form->ShowModal = [&opened, result](QDialog& dialog) {
+        Fake.Desktop.Modal = [&opened, result](QDialog& dialog) {
             auto& form = dynamic_cast<TChooseDateForm&>(dialog);
             opened = CounterText(form);
             // Today, with the flag on: the rebuilt line turns the flag.
@@ -175,7 +175,7 @@ TEST_F(MainWindowDialogsTest, EditOpensTheCountdownThatWasClicked) {
     PrepareSecondStart(IniText(), TvdText(kTwo));
     Start();
     ASSERT_NO_FATAL_FAILURE(RightPress("Aftellen1"));
-    Form->ShowModal = [](QDialog& dialog) {
+    Fake.Desktop.Modal = [](QDialog& dialog) {
         auto& form = dynamic_cast<TChooseDateForm&>(dialog);
         auto* title = form.findChild<QLineEdit*>(QStringLiteral("TitleEdit"));
         EXPECT_EQ(title->text(), "the year 2027");

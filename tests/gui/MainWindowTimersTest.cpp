@@ -140,11 +140,11 @@ TEST_F(CloseDownTest, CountsDownInTheCaptionAndEndsWithoutWritingTheSettings) {
     for (const char* caption : {"Tovan 4 secs", "Tovan 3 secs", "Tovan 2 secs", "Tovan 1 secs"}) {
         Form->CloseDownTimerTimer();
         EXPECT_EQ(Form->windowTitle(), caption);
-        EXPECT_EQ(Quits, 0);
+        EXPECT_EQ(Fake.Desktop.Quits, 0);
     }
     Form->CloseDownTimerTimer();
     EXPECT_EQ(Form->windowTitle(), "Tovan 0 secs");
-    EXPECT_EQ(Quits, 1);
+    EXPECT_EQ(Fake.Desktop.Quits, 1);
     EXPECT_EQ(Home.Read("tovan.ini"), ini);
 }
 
@@ -282,7 +282,7 @@ TEST_P(TaskbarTest, TheWindowLeavesTheTaskbarOnlyForAShownTrayIcon) {
         "[traybar settings]\r\nsystemtray=" + std::to_string(c.SystemTray ? 1 : 0) + "\r\n"));
     Start();
     Form->show();
-    EXPECT_EQ(SkipsTaskbar, c.SkipsTaskbar);
+    EXPECT_EQ(Fake.Desktop.SkipsTaskbar, c.SkipsTaskbar);
     for (const char* item : {"Gototraybar1", "Gototray1"})
         EXPECT_EQ(Form->findChild<QAction*>(item)->isEnabled(), c.TrayAvailable) << item;
 }
@@ -300,12 +300,12 @@ TEST_F(MainWindowTest, TheTaskbarAndTheWayIntoTheTrayFollowTheTrayAsItComesAndGo
     Form->show();
     QAction* goToTraybar = Form->findChild<QAction*>("Gototraybar1");
     QAction* goToTray = Form->findChild<QAction*>("Gototray1");
-    ASSERT_EQ(SkipsTaskbar, true);
+    ASSERT_EQ(Fake.Desktop.SkipsTaskbar, true);
 
     // The panel ends: a minute later the window is in the taskbar and Ctrl+T does nothing.
     Fake.Tray.IsAvailable = false;
     Form->UpdateMinuutTimerTimer();
-    EXPECT_EQ(SkipsTaskbar, false);
+    EXPECT_EQ(Fake.Desktop.SkipsTaskbar, false);
     EXPECT_FALSE(goToTraybar->isEnabled());
     EXPECT_FALSE(goToTray->isEnabled());
     QTest::keyClick(Form.get(), Qt::Key_T, Qt::ControlModifier);
@@ -316,34 +316,34 @@ TEST_F(MainWindowTest, TheTaskbarAndTheWayIntoTheTrayFollowTheTrayAsItComesAndGo
     ShowAndHide(Form->findChild<QMenu*>("PopupMenu2"));
     EXPECT_TRUE(goToTray->isEnabled());
     EXPECT_TRUE(goToTraybar->isEnabled());
-    EXPECT_EQ(SkipsTaskbar, true);
+    EXPECT_EQ(Fake.Desktop.SkipsTaskbar, true);
 
     // A tray that says it comes or goes is followed at once.
     Fake.Tray.IsAvailable = false;
     Fake.Tray.EmitAvailableChanged();
-    EXPECT_EQ(SkipsTaskbar, false);
+    EXPECT_EQ(Fake.Desktop.SkipsTaskbar, false);
     EXPECT_FALSE(goToTray->isEnabled());
     Fake.Tray.IsAvailable = true;
     Fake.Tray.EmitAvailableChanged();
-    EXPECT_EQ(SkipsTaskbar, true);
+    EXPECT_EQ(Fake.Desktop.SkipsTaskbar, true);
     EXPECT_TRUE(goToTray->isEnabled());
 
     // The panel ends unnoticed, and the window is minimised: the taskbar must list it.
-    SkipsTaskbar.reset();
+    Fake.Desktop.SkipsTaskbar.reset();
     Fake.Tray.IsAvailable = false;
     Form->setWindowState(Qt::WindowMinimized);
     QCoreApplication::processEvents();
     EXPECT_TRUE(Form->isMinimized());
     EXPECT_FALSE(Form->isHidden());
-    EXPECT_EQ(SkipsTaskbar, false);
+    EXPECT_EQ(Fake.Desktop.SkipsTaskbar, false);
 
     // Without the icon the taskbar lists the window, also with a tray.
     Fake.Tray.IsAvailable = true;
     Form->setWindowState(Qt::WindowNoState);
     ShowAndHide(Form->findChild<QMenu*>("PopupMenu2"));
-    ASSERT_EQ(SkipsTaskbar, true);
+    ASSERT_EQ(Fake.Desktop.SkipsTaskbar, true);
     Form->findChild<QAction*>("RemovefromTraybar1")->trigger();
-    EXPECT_EQ(SkipsTaskbar, false);
+    EXPECT_EQ(Fake.Desktop.SkipsTaskbar, false);
 }
 
 // Every way back to the window also brings back one that was minimised, in front and with the
@@ -434,7 +434,7 @@ TEST_F(MainWindowTest, RemoveFromTraybarIsWrittenAtClose) {
     EXPECT_EQ(Fake.Tray.Calls.last(), "delete");
 
     Form->findChild<QAction*>("CloseTovan1")->trigger();
-    EXPECT_EQ(Quits, 1);
+    EXPECT_EQ(Fake.Desktop.Quits, 1);
     EXPECT_NE(Home.Read("tovan.ini").find("systemtray=0\r\n"), std::string::npos);
 }
 

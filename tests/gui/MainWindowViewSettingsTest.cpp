@@ -22,8 +22,7 @@ class MainWindowViewSettingsTest : public MainWindowTest {
 protected:
     // The next View dialog: `act` works its controls, then it closes with `result`.
     void Answer(QDialog::DialogCode result, std::function<void(TDays&)> act = {}) {
-        Form->ShowModal = [this, result, act](QDialog& dialog) {
-            Dialogs << QString::fromLatin1(dialog.metaObject()->className());
+        Fake.Desktop.Modal = [this, result, act](QDialog& dialog) {
             SoundStopsBeforeDialog = Fake.Sound.Stops;
             if (act)
                 act(dynamic_cast<TDays&>(dialog));
@@ -54,7 +53,7 @@ TEST_F(MainWindowViewSettingsTest, OkRebuildsRestylesAndSaves) {
     });
     Form->View2Click();
 
-    EXPECT_EQ(Dialogs, QStringList{"TDays"});
+    EXPECT_EQ(Fake.Desktop.Dialogs, QStringList{"TDays"});
     EXPECT_FALSE(LineNames().contains("Maan"));
     EXPECT_FALSE(Form->menuBar()->isVisible()) << "style 2 has no menu bar";
     EXPECT_EQ(Ini("visible", "moon"), "0");
@@ -90,8 +89,7 @@ TEST_F(MainWindowViewSettingsTest, CancelStillSavesWhatTookEffectAtOnce) {
 TEST_F(MainWindowViewSettingsTest, ACountdownChosenBeforeCancelIsShownAndSaved) {
     PrepareSecondStart(IniText(), TvdText(kAnnaToday));
     Start();
-    Form->ShowModal = [this](QDialog& dialog) {
-        Dialogs << QString::fromLatin1(dialog.metaObject()->className());
+    Fake.Desktop.Modal = [this](QDialog& dialog) {
         if (auto* days = dynamic_cast<TDays*>(&dialog)) {
             In<QCheckBox>(*days, "CCounter2")->setChecked(false);
             days->SetCountBut2Click();
@@ -102,7 +100,7 @@ TEST_F(MainWindowViewSettingsTest, ACountdownChosenBeforeCancelIsShownAndSaved) 
     };
     Form->View2Click();
 
-    EXPECT_EQ(Dialogs, (QStringList{"TDays", "TChooseDateForm"}));
+    EXPECT_EQ(Fake.Desktop.Dialogs, (QStringList{"TDays", "TChooseDateForm"}));
     EXPECT_EQ(Ini("counter 2 settings", "dag"), "31");
     EXPECT_EQ(Ini("counter 2 settings", "title"), "New year's eve");
     EXPECT_EQ(Ini("visible", "counter2"), "1") << "the check box is copied only on OK";
@@ -173,7 +171,7 @@ TEST_F(MainWindowViewSettingsTest, BothMenuItemsOpenTheDialog) {
     Answer(QDialog::Rejected);
     for (const char* item : {"View2", "View1"})
         Form->findChild<QAction*>(item)->trigger();
-    EXPECT_EQ(Dialogs, (QStringList{"TDays", "TDays"}));
+    EXPECT_EQ(Fake.Desktop.Dialogs, (QStringList{"TDays", "TDays"}));
 }
 
 } // namespace
