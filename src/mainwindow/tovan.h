@@ -60,11 +60,9 @@ public:
     // and without writing the settings, which still hold what start-up read.
     bool StartupEnded() const { return FStartupEnded; }
 
+    // What the window holds and shows, for those who look on.
     const TSettings& CurrentSettings() const { return Settings; }
     const TTovanDatabase& CurrentDatabase() const { return Database; }
-    TTeksten& Texts() { return *Teksten; }
-
-    int GetFlagFrame() const { return FlagFrame; }
     int GetBirthdayCount() const { return BirthdayCount; }
     bool GetBirthdayToday() const { return BirthdayToday; }
     bool GetTurningAllowed() const { return TurningAllowed; }
@@ -72,6 +70,61 @@ public:
     bool GetDisplayHidden() const { return DisplayHidden; }
     bool GetSoundPlaying() const { return SoundPlaying; }
     const QString& GetKeyBuffer() const { return KeyBuffer; }
+    // What went wrong at the last refresh of the address books, a line per address book;
+    // empty when nothing did.
+    const QString& AddressBookTrouble() const { return FAddressBookTrouble; }
+
+public Q_SLOTS:
+    // Brings the window back from the tray, a taskbar or behind others: the tray's "View
+    // birthdays", a click on a notification, a second start.
+    void Viewbirthdays1Click();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private Q_SLOTS:
+    // Menu commands.
+    void Toggleview1Click();
+    void SwitchStyle1Click();
+    void About1Click();
+    void Helptextfile1Click();
+    void FontsClick();
+    void View2Click();
+    void EditBirthdays1Click();
+    void Search2Click();
+    void ExitClick();
+    void CloseTovan1Click();
+    // The per-line commands of the right-click menu.
+    void SelectShortLongNotationClick();
+    void MenuChangeClick();
+    void MenuDeleteClick();
+    void MenuAftellenEditClick();
+    void MenuAftellenDisableClick();
+    // Timers and tray behaviour.
+    void UpdateMinuutTimerTimer();
+    void DraaiVlagTimerTimer();
+    void CloseDownTimerTimer();
+    void Tray1Click();
+    void OnAppMinimize();
+    void RemovefromTraybar1Click();
+    void StopturningClick();
+    void PopupMenu1Popup();
+    void PopupMenu2Popup();
+    // The tray came or went, or the icon was shown or removed: "Go to tray" and "Go to
+    // traybar" are offered only with a tray, and the window keeps out of the taskbar only
+    // while its icon is really shown there, so that a minimised window is always reachable.
+    void TrayChanged();
+    // Reads the enabled address books anew, in the background; the lines follow when it ends.
+    // Runs at start-up and every kAddressBookHours while an address book is set.
+    void RefreshAddressBooks();
+
+private:
+    static constexpr int kAddressBookHours = 3;
 
     // Hides the window, frees the lines, stores the position and writes the settings.
     void FormClose();
@@ -86,67 +139,18 @@ public:
     void NotationLineMouseDown(const TLineLabel& line);
     void BirthdayLineMouseDown(const TLineLabel& line);
     void CountdownLineMouseDown(const TLineLabel& line);
-    void SelectShortLongNotationClick();
-    void MenuChangeClick();
-    void MenuDeleteClick();
-    void MenuAftellenEditClick();
-    void MenuAftellenDisableClick();
     void DubbelClick();
-
-    // Timers and tray behaviour.
-    void UpdateMinuutTimerTimer();
-    void DraaiVlagTimerTimer();
-    void CloseDownTimerTimer();
-    void Tray1Click();
-    void OnAppMinimize();
-    void Viewbirthdays1Click();
-    void RemovefromTraybar1Click();
-    void StopturningClick();
-    void ExitClick();
-    void CloseTovan1Click();
     void FormClick();
-    void PopupMenu1Popup();
-    void PopupMenu2Popup();
     void MainMenu1Change();
-    // The tray came or went, or the icon was shown or removed: "Go to tray" and "Go to
-    // traybar" are offered only with a tray, and the window keeps out of the taskbar only
-    // while its icon is really shown there, so that a minimised window is always reachable.
-    void TrayChanged();
 
     // Desktop notifications of today's and coming birthdays, each person's once a day; run at
     // start-up and when the day changes.
     void CheckNotices();
 
-    // Reads the enabled address books anew, in the background; the lines follow when it ends.
-    // Runs at start-up and every kAddressBookHours while an address book is set.
-    void RefreshAddressBooks();
-    static constexpr int kAddressBookHours = 3;
-    // What went wrong at the last refresh, a line per address book; empty when nothing did.
-    const QString& AddressBookTrouble() const { return FAddressBookTrouble; }
-
     // Keys.
     void FormKeyUp(int key, Qt::KeyboardModifiers modifiers);
     void ShowEasterEgg();
 
-    // Menu commands.
-    void Toggleview1Click();
-    void SwitchStyle1Click();
-    void About1Click();
-    void Helptextfile1Click();
-    void FontsClick();
-    void View2Click();
-    void EditBirthdays1Click();
-    void Search2Click();
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    void changeEvent(QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void keyReleaseEvent(QKeyEvent* event) override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
     // The one place the window learns the date and time.
     TDate Today() const;
     // The window's position as the settings store it, and placing it there.

@@ -42,7 +42,7 @@ TEST_F(MainWindowDialogsTest, EditBirthdaysOkSavesAndRebuilds) {
     ASSERT_EQ(LineText("TovanLijst1"), "12 December Anna 46 years");
 
     RemoveFirstRowAnd(QDialog::Accepted);
-    Form->EditBirthdays1Click();
+    Trigger("EditBirthdays1");
 
     EXPECT_EQ(Home.Read("tovan.tvd"), TvdText("12;13;Bo\r\n"));
     EXPECT_EQ(LineText("TovanLijst1"), "13 December Bo");
@@ -54,7 +54,7 @@ TEST_F(MainWindowDialogsTest, EditBirthdaysCancelLeavesDatabaseAndFile) {
     Start();
 
     RemoveFirstRowAnd(QDialog::Rejected);
-    Form->EditBirthdays1Click();
+    Trigger("EditBirthdays1");
 
     EXPECT_EQ(Home.Read("tovan.tvd"), TvdText(kTwo));
     EXPECT_EQ(Form->CurrentDatabase().Count(), 2);
@@ -80,7 +80,7 @@ TEST_F(MainWindowDialogsTest, EditBirthdaysJudgesAnAddressBookByTheWindowsDate) 
         }
         return int(QDialog::Rejected);
     };
-    Form->EditBirthdays1Click();
+    Trigger("EditBirthdays1");
 
     EXPECT_EQ(opened, std::vector<std::string>{"Born 2029"});
     EXPECT_TRUE(Fake.Prompts.Texts().join('|').contains(
@@ -100,7 +100,7 @@ TEST_F(MainWindowDialogsTest, ChangeFromTheLineMenuKeepsThePlaceAndSaves) {
         form.AddButClick();
         return int(form.result());
     };
-    Form->MenuChangeClick();
+    Trigger("MenuChange");
 
     EXPECT_EQ(Home.Read("tovan.tvd"), TvdText("12;12;Anna;1980\r\n12;13;Bob\r\n"));
     EXPECT_EQ(LineText("TovanLijst2"), "13 December Bob ");
@@ -112,7 +112,7 @@ TEST_F(MainWindowDialogsTest, ChangeCancelledStillRebuildsAndSaves) {
     Start();
     Home.Write("tovan.tvd", "12;12;Anna;1980\n");
     RightPress("TovanLijst1");
-    Form->MenuChangeClick();
+    Trigger("MenuChange");
 
     EXPECT_EQ(Fake.Desktop.Dialogs.last(), "TAddBirthdayForm");
     EXPECT_EQ(Home.Read("tovan.tvd"), TvdText("12;12;Anna;1980\r\n"));
@@ -121,7 +121,7 @@ TEST_F(MainWindowDialogsTest, ChangeCancelledStillRebuildsAndSaves) {
 TEST_F(MainWindowDialogsTest, SearchOpensAndChangesNothing) {
     PrepareSecondStart(IniText(), TvdText(kTwo));
     Start();
-    Form->Search2Click();
+    Trigger("Search2");
     EXPECT_EQ(Fake.Desktop.Dialogs.last(), "TSearchForm");
     EXPECT_EQ(Home.Read("tovan.tvd"), TvdText(kTwo));
 }
@@ -163,7 +163,7 @@ TEST_F(MainWindowDialogsTest, EditingACountdownStoresItAndShowsItWithoutWritingT
     EXPECT_EQ(LineText("Aftellen1"), "20 days before the year 2027");
     EXPECT_EQ(Home.Read("tovan.ini"), ini);
 
-    Form->FormClose();
+    Form->close();
     EXPECT_NE(Home.Read("tovan.ini")
                   .find("[counter 2 settings]\r\ndag=12\r\nmaand=12\r\n"
                         "jaar=2026\r\nturn=1\r\ntitle=Sale\r\n"),

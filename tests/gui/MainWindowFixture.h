@@ -4,6 +4,7 @@
 // A main window started in a fresh data folder over the platform doubles: dialogs are recorded
 // instead of run (Fake.Desktop), the program's end is counted, and the clock stands where the
 // test puts it.
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
@@ -127,6 +128,20 @@ protected:
                Form->windowHandle()->isVisible() && !Form->testAttribute(Qt::WA_OutsideWSRange);
     }
     QTimer* Timer(const char* name) const { return Form->findChild<QTimer*>(QLatin1String(name)); }
+    // The user chooses a command of the window: its item must be there and enabled.
+    void Trigger(const char* item) const {
+        QAction* action = Form->findChild<QAction*>(QLatin1String(item));
+        ASSERT_NE(action, nullptr) << item;
+        ASSERT_TRUE(action->isEnabled()) << item;
+        action->trigger();
+    }
+    // A running timer of the window runs out.
+    void Fire(const char* name) const {
+        QTimer* timer = Timer(name);
+        ASSERT_NE(timer, nullptr) << name;
+        ASSERT_TRUE(timer->isActive()) << name;
+        ASSERT_TRUE(QMetaObject::invokeMethod(timer, "timeout")) << name;
+    }
 
     TTempDir Home;
     TChdir Cd{Home.Path()};

@@ -66,7 +66,7 @@ TEST_F(MainWindowFontsTest, OkStoresSavesAndRebuilds) {
                        TvdText("12;12;Anna;1980\r\n"));
     Start();
     ChangeFontsAnd(QDialog::Accepted);
-    Form->FontsClick();
+    Trigger("Color2");
 
     ASSERT_EQ(Shown.size(), 1u);
     EXPECT_EQ(Shown[0].DateSize, 11);
@@ -102,7 +102,7 @@ TEST_F(MainWindowFontsTest, CancelStoresNothingButRebuilds) {
     const QColor oldBackground = Form->centralWidget()->palette().color(QPalette::Window);
 
     ChangeFontsAnd(QDialog::Rejected);
-    Form->FontsClick();
+    Trigger("Color2");
 
     EXPECT_EQ(Home.Read("tovan.ini"), before);
     const TSettings& settings = Form->CurrentSettings();
@@ -146,7 +146,7 @@ TEST_F(MainWindowFontsTest, HugeSizesStayWithinTheScreen) {
         EXPECT_LE(Form->height(), screen.height());
 
         EXPECT_EQ(Form->CurrentSettings().DateFont.Size, std::stoi(size));
-        Form->FormClose();
+        Form->close();
         EXPECT_NE(Home.Read("tovan.ini").find(std::string("date size=") + size + "\r\n"),
                   std::string::npos)
             << "stored as it was";

@@ -442,7 +442,7 @@ TEST_F(MainWindowTest, TheWindowIsKeptOnTheScreenAtStartAndAfterEveryBuild) {
     Form->setGeometry(
         QRect(QPoint(1280, 800) - QPoint(Form->width(), Form->height()), Form->size()));
     Fake.Desktop.Screen = QRect(0, 0, 1024, 700);
-    Form->FormKeyUp(Qt::Key_F9, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyRelease(Form.get(), Qt::Key_F9, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(onScreen(), QString());
 }
 

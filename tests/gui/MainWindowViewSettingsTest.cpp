@@ -51,7 +51,7 @@ TEST_F(MainWindowViewSettingsTest, OkRebuildsRestylesAndSaves) {
         In<QLineEdit>(d, "AheadEdit")->setText(QStringLiteral("30"));
         In<QComboBox>(d, "CWindowSyle")->setCurrentIndex(1);
     });
-    Form->View2Click();
+    Trigger("View2");
 
     EXPECT_EQ(Fake.Desktop.Dialogs, QStringList{"TDays"});
     EXPECT_FALSE(LineNames().contains("Maan"));
@@ -75,7 +75,7 @@ TEST_F(MainWindowViewSettingsTest, CancelStillSavesWhatTookEffectAtOnce) {
         d.selectbutClick();
         d.AddToRegButClick();
     });
-    Form->View2Click();
+    Trigger("View2");
 
     EXPECT_EQ(QDir::currentPath().toStdString(), Home.Path()) << "back in the data folder";
     EXPECT_EQ(Ini("sound", "file"), "/m/bell.wav");
@@ -98,7 +98,7 @@ TEST_F(MainWindowViewSettingsTest, ACountdownChosenBeforeCancelIsShownAndSaved) 
         dynamic_cast<TChooseDateForm&>(dialog).SetCounter(31, 12, 2026, "New year's eve", true);
         return int(QDialog::Accepted);
     };
-    Form->View2Click();
+    Trigger("View2");
 
     EXPECT_EQ(Fake.Desktop.Dialogs, (QStringList{"TDays", "TChooseDateForm"}));
     EXPECT_EQ(Ini("counter 2 settings", "dag"), "31");
@@ -117,7 +117,7 @@ TEST_F(MainWindowViewSettingsTest, ANonNumberStopsBeforeTheRebuildAndTheSave) {
         In<QCheckBox>(d, "CMoon")->click();
         In<QLineEdit>(d, "PastEdit")->setText(QStringLiteral("1O"));
     });
-    Form->View2Click();
+    Trigger("View2");
 
     EXPECT_EQ(Fake.Prompts.Texts(), QStringList{"'1O' is not a valid integer value"});
     EXPECT_EQ(Fake.Prompts.Asked.last().Icon, TPromptIcon::Error);
@@ -128,7 +128,7 @@ TEST_F(MainWindowViewSettingsTest, ANonNumberStopsBeforeTheRebuildAndTheSave) {
 
     // The next save writes what was stored.
     Answer(QDialog::Rejected);
-    Form->View2Click();
+    Trigger("View2");
     EXPECT_EQ(Ini("look", "forward"), "30");
 }
 
@@ -137,12 +137,12 @@ TEST_F(MainWindowViewSettingsTest, AStartSoundStopsBeforeTheDialogOpens) {
     Start();
     ASSERT_TRUE(Form->GetSoundPlaying());
     Answer(QDialog::Rejected);
-    Form->View2Click();
+    Trigger("View2");
     EXPECT_EQ(SoundStopsBeforeDialog, 1);
     EXPECT_FALSE(Form->GetSoundPlaying());
 
     // No sound, nothing to stop.
-    Form->View2Click();
+    Trigger("View2");
     EXPECT_EQ(SoundStopsBeforeDialog, 1);
 }
 
@@ -154,12 +154,12 @@ TEST_F(MainWindowViewSettingsTest, LeapDayChoiceMakesTheBirthdayTodayAndIsSaved)
     Start();
     EXPECT_EQ(LineText("TovanLijst1"), "<none>");
     Answer(QDialog::Rejected);
-    Form->View2Click();
+    Trigger("View2");
     EXPECT_EQ(Ini("look", "leap day"), "<missing>") << "the default writes no new key";
     EXPECT_EQ(Ini("general", "notifications"), "<missing>");
 
     Answer(QDialog::Accepted, [](TDays& d) { In<QComboBox>(d, "CLeapDay")->setCurrentIndex(1); });
-    Form->View2Click();
+    Trigger("View2");
     EXPECT_EQ(LineText("TovanLijst1"), "29 February Leap 37 years");
     EXPECT_TRUE(Form->GetBirthdayToday());
     EXPECT_EQ(Ini("look", "leap day"), "1");
