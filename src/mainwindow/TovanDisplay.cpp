@@ -187,7 +187,7 @@ void TTovanForm::SetMenuVisible(QMenu* menu, bool visible) {
     if (menu->menuAction()->isVisible() == visible)
         return;
     menu->menuAction()->setVisible(visible);
-    MainMenu1Change();
+    StopCloseDown();
 }
 
 void TTovanForm::ApplyWindowStyle() {
@@ -235,10 +235,6 @@ void TTovanForm::ToggleView() {
     Settings.WindowStyle = Settings.WindowStyle >= 3 ? 1 : Settings.WindowStyle + 1;
     ApplyWindowStyle();
     SavePositionAndSettings();
-}
-
-void TTovanForm::DubbelClick() {
-    ToggleView();
 }
 
 void TTovanForm::ShowLineItems(QAction* first, QAction* second) {
@@ -374,9 +370,9 @@ bool TTovanForm::eventFilter(QObject* watched, QEvent* event) {
         if (type == QEvent::MouseButtonPress)
             FormMouseDown();
         else if (type == QEvent::MouseButtonRelease && mouseEvent->button() == Qt::LeftButton)
-            FormClick();
+            StopCloseDown();
         else if (type == QEvent::MouseButtonDblClick && mouseEvent->button() == Qt::LeftButton)
-            DubbelClick();
+            ToggleView();
         return false;
     }
 

@@ -64,19 +64,7 @@ int TTovanForm::RunDialog(QDialog& dialog) {
     return Platform.Desktop->ShowModal(dialog);
 }
 
-void TTovanForm::FormClick() {
-    StopCloseDown();
-}
-
-void TTovanForm::PopupMenu1Popup() {
-    StopCloseDown();
-}
-
 void TTovanForm::PopupMenu2Popup() {
     StopCloseDown();
     TrayChanged();
-}
-
-void TTovanForm::MainMenu1Change() {
-    StopCloseDown();
 }

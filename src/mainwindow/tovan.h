@@ -89,16 +89,12 @@ protected:
 
 private Q_SLOTS:
     // Menu commands.
-    void Toggleview1Click();
-    void SwitchStyle1Click();
     void About1Click();
     void Helptextfile1Click();
     void FontsClick();
     void View2Click();
     void EditBirthdays1Click();
     void Search2Click();
-    void ExitClick();
-    void CloseTovan1Click();
     // The per-line commands of the right-click menu.
     void SelectShortLongNotationClick();
     void MenuChangeClick();
@@ -113,7 +109,6 @@ private Q_SLOTS:
     void OnAppMinimize();
     void RemovefromTraybar1Click();
     void StopturningClick();
-    void PopupMenu1Popup();
     void PopupMenu2Popup();
     // The tray came or went, or the icon was shown or removed: "Go to tray" and "Go to
     // traybar" are offered only with a tray, and the window keeps out of the taskbar only
@@ -122,6 +117,10 @@ private Q_SLOTS:
     // Reads the enabled address books anew, in the background; the lines follow when it ends.
     // Runs at start-up and every kAddressBookHours while an address book is set.
     void RefreshAddressBooks();
+    // Window styles 1 to 3 in turn, saved at once.
+    void ToggleView();
+    // A key, a click or a menu stops the close-down countdown.
+    void StopCloseDown();
 
 private:
     static constexpr int kAddressBookHours = 3;
@@ -134,14 +133,10 @@ private:
     void ClearLines();
     void ApplyFonts();
     void ApplyWindowStyle();
-    void ToggleView();
     void FormMouseDown();
     void NotationLineMouseDown(const TLineLabel& line);
     void BirthdayLineMouseDown(const TLineLabel& line);
     void CountdownLineMouseDown(const TLineLabel& line);
-    void DubbelClick();
-    void FormClick();
-    void MainMenu1Change();
 
     // Desktop notifications of today's and coming birthdays, each person's once a day; run at
     // start-up and when the day changes.
@@ -185,7 +180,6 @@ private:
     const TTovanDatabase& ShownBirthdays();
     // The tray's tool tip with as much of the first address book trouble as fits.
     QString WithAddressBookTrouble(const QString& tip) const;
-    void StopCloseDown();
     // Every dialog of the window opens here: it stops the close-down, as a key or a click does,
     // so that the program never ends under an open dialog.
     int RunDialog(QDialog& dialog);
@@ -193,8 +187,8 @@ private:
     void CreateTimers();
     void CreateMenus();
     void CreateTrayIcon();
-    QAction* AddItem(QMenu* menu, const char* name, const QString& caption,
-                     void (TTovanForm::*handler)());
+    template <typename Handler>
+    QAction* AddItem(QMenu* menu, const char* name, const QString& caption, Handler handler);
     QAction* AddSeparator(QMenu* menu, const char* name);
 
     // The chosen language, or `builtIn` with the built-in texts when the texts file fails.
