@@ -18,6 +18,7 @@
 #include "dialogs/choosedate.h"
 #include "mainwindow/LineLabel.h"
 #include "mainwindow/TrayIcon.h"
+#include "platform/Desktop.h"
 #include "platform/LineStyle.h"
 #include "platform/Prompts.h"
 
@@ -142,7 +143,7 @@ const TFontSettings& TTovanForm::FontFor(TLineKind kind, int when) const {
 // Any font size is taken, but neither a line nor the window grows past the screen: a window
 // of the font's size would take the memory of its pixels and more than the system allows.
 QSize TTovanForm::ScreenRoom() const {
-    const QRect area = ScreenArea();
+    const QRect area = Platform.Desktop->ScreenArea(*this);
     return area.isEmpty() ? QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX) : area.size();
 }
 
@@ -186,7 +187,7 @@ void TTovanForm::SetMenuVisible(QMenu* menu, bool visible) {
     if (menu->menuAction()->isVisible() == visible)
         return;
     menu->menuAction()->setVisible(visible);
-    MainMenu1Change();
+    StopCloseDown();
 }
 
 void TTovanForm::ApplyWindowStyle() {
@@ -234,10 +235,6 @@ void TTovanForm::ToggleView() {
     Settings.WindowStyle = Settings.WindowStyle >= 3 ? 1 : Settings.WindowStyle + 1;
     ApplyWindowStyle();
     SavePositionAndSettings();
-}
-
-void TTovanForm::DubbelClick() {
-    ToggleView();
 }
 
 void TTovanForm::ShowLineItems(QAction* first, QAction* second) {
@@ -373,9 +370,9 @@ bool TTovanForm::eventFilter(QObject* watched, QEvent* event) {
         if (type == QEvent::MouseButtonPress)
             FormMouseDown();
         else if (type == QEvent::MouseButtonRelease && mouseEvent->button() == Qt::LeftButton)
-            FormClick();
+            StopCloseDown();
         else if (type == QEvent::MouseButtonDblClick && mouseEvent->button() == Qt::LeftButton)
-            DubbelClick();
+            ToggleView();
         return false;
     }
 

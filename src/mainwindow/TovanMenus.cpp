@@ -7,6 +7,7 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <functional>
 
 #include "base/TextFile.h"
 #include "dialogs/CColor.h"
@@ -15,15 +16,25 @@
 #include "dialogs/abouttovan.h"
 #include "dialogs/help.h"
 #include "dialogs/search.h"
+#include "platform/Desktop.h"
 #include "platform/Prompts.h"
 #include "platform/SoundPlayer.h"
 
+namespace {
+
+// A dialog's own dialogs run where the window's do.
+std::function<int(QDialog&)> ModalThrough(TDesktop& desktop) {
+    return [&desktop](QDialog& dialog) { return desktop.ShowModal(dialog); };
+}
+
+} // namespace
+
+template <typename Handler>
 QAction* TTovanForm::AddItem(QMenu* menu, const char* name, const QString& caption,
-                             void (TTovanForm::*handler)()) {
+                             Handler handler) {
     QAction* item = menu->addAction(caption);
     item->setObjectName(QString::fromLatin1(name));
-    if (handler != nullptr)
-        connect(item, &QAction::triggered, this, handler);
+    connect(item, &QAction::triggered, this, handler);
     return item;
 }
 
@@ -51,10 +62,9 @@ void TTovanForm::CreateMenus() {
     };
 
     File1 = topMenu("File1", QStringLiteral("&File"));
-    AddItem(File1, "Toggleview1", QStringLiteral("Toggle view CTL+TAB"),
-            &TTovanForm::Toggleview1Click);
+    AddItem(File1, "Toggleview1", QStringLiteral("Toggle view CTL+TAB"), &TTovanForm::ToggleView);
     AddSeparator(File1, "N7");
-    AddItem(File1, "Exit1", QStringLiteral("E&xit"), &TTovanForm::ExitClick);
+    AddItem(File1, "Exit1", QStringLiteral("E&xit"), &TTovanForm::close);
 
     Options1 = topMenu("Options1", QStringLiteral("&Options"));
     connect(Options1, &QMenu::aboutToShow, this, &TTovanForm::TrayChanged);
@@ -102,15 +112,15 @@ void TTovanForm::CreateMenus() {
             &TTovanForm::EditBirthdays1Click);
     AddSeparator(PopupMenu2, "N2");
     AddItem(PopupMenu2, "SwitchStyle1", QStringLiteral("Toggle view (Ctrl+Tab)"),
-            &TTovanForm::SwitchStyle1Click);
+            &TTovanForm::ToggleView);
     Gototray1 = AddItem(PopupMenu2, "Gototray1", QStringLiteral("Go to tray (Ctrl+T)"),
                         &TTovanForm::Tray1Click);
     AddSeparator(PopupMenu2, "N1");
-    AddItem(PopupMenu2, "Exit", QStringLiteral("Quit"), &TTovanForm::ExitClick);
+    AddItem(PopupMenu2, "Exit", QStringLiteral("Quit"), &TTovanForm::close);
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    connect(PopupMenu1, &QMenu::aboutToShow, this, &TTovanForm::PopupMenu1Popup);
+    connect(PopupMenu1, &QMenu::aboutToShow, this, &TTovanForm::StopCloseDown);
     AddItem(PopupMenu1, "About3", QStringLiteral("About Tovan"), &TTovanForm::About1Click);
     AddSeparator(PopupMenu1, "N5");
     AddItem(PopupMenu1, "Viewbirthdays1", QStringLiteral("View birthdays"),
@@ -121,23 +131,7 @@ void TTovanForm::CreateMenus() {
     RemovefromTraybar1 =
         AddItem(PopupMenu1, "RemovefromTraybar1", QStringLiteral("Remove from Traybar"),
                 &TTovanForm::RemovefromTraybar1Click);
-    AddItem(PopupMenu1, "CloseTovan1", QStringLiteral("Quit"), &TTovanForm::CloseTovan1Click);
-}
-
-void TTovanForm::Toggleview1Click() {
-    ToggleView();
-}
-
-void TTovanForm::SwitchStyle1Click() {
-    ToggleView();
-}
-
-void TTovanForm::ExitClick() {
-    close();
-}
-
-void TTovanForm::CloseTovan1Click() {
-    close();
+    AddItem(PopupMenu1, "CloseTovan1", QStringLiteral("Quit"), &TTovanForm::close);
 }
 
 void TTovanForm::About1Click() {
@@ -176,7 +170,7 @@ void TTovanForm::View2Click() {
     QString fault;
     {
         TDays dialog(Platform, ExeName, this);
-        dialog.ShowModal = ShowModal;
+        dialog.ShowModal = ModalThrough(*Platform.Desktop);
         dialog.LoadFromSettings(Settings);
         dialog.SetDatabase(Database);
         if (RunDialog(dialog) == QDialog::Accepted)
@@ -197,7 +191,7 @@ void TTovanForm::View2Click() {
 
 void TTovanForm::EditBirthdays1Click() {
     TEditBirthdays2 dialog(Database, *Platform.Prompts, *Platform.Files, Today(), this);
-    dialog.ShowModal = ShowModal;
+    dialog.ShowModal = ModalThrough(*Platform.Desktop);
     if (RunDialog(dialog) == QDialog::Accepted) {
         dialog.CommitTo(Database);
         try {

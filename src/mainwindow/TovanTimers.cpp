@@ -7,6 +7,7 @@
 
 #include "mainwindow/Notifications.h"
 #include "platform/Clock.h"
+#include "platform/Desktop.h"
 
 void TTovanForm::CreateTimers() {
     const auto make = [this](const char* name, int interval, void (TTovanForm::*handler)()) {
@@ -48,7 +49,7 @@ void TTovanForm::CloseDownTimerTimer() {
     setWindowTitle(QStringLiteral("Tovan 0 secs"));
     CloseDownTimer->stop();
     // Ends the program without FormClose: the settings are not written.
-    Quit();
+    Platform.Desktop->Quit();
 }
 
 void TTovanForm::StopCloseDown() {
@@ -60,22 +61,10 @@ void TTovanForm::StopCloseDown() {
 
 int TTovanForm::RunDialog(QDialog& dialog) {
     StopCloseDown();
-    return ShowModal(dialog);
-}
-
-void TTovanForm::FormClick() {
-    StopCloseDown();
-}
-
-void TTovanForm::PopupMenu1Popup() {
-    StopCloseDown();
+    return Platform.Desktop->ShowModal(dialog);
 }
 
 void TTovanForm::PopupMenu2Popup() {
     StopCloseDown();
     TrayChanged();
-}
-
-void TTovanForm::MainMenu1Change() {
-    StopCloseDown();
 }

@@ -28,6 +28,7 @@
 #include "mainwindow/tovan.h"
 #include "platform/Clock.h"
 #include "platform/ColorChooser.h"
+#include "platform/Desktop.h"
 #include "platform/DisplayPlatform.h"
 #include "platform/FileChooser.h"
 #include "platform/Icons.h"
@@ -218,8 +219,9 @@ int main(int argc, char** argv) {
     TQtColorChooser colors;
     TDBusNotifier notifier(QStringLiteral("Tovan"), QStringLiteral(TOVAN_APP_ID));
     TKeychainStore secrets;
-    const TPlatform platform{&clock,    &prompts, &tray,   &startup,  &sound,
-                             &launcher, &files,   &colors, &notifier, &secrets};
+    TQtDesktop desktop;
+    const TPlatform platform{&clock, &prompts, &tray,     &startup, &sound,  &launcher,
+                             &files, &colors,  &notifier, &secrets, &desktop};
 
     TTovanForm form(platform, programDir, exeName);
     if (EndedBeforeTheWindow)

@@ -8,19 +8,18 @@
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLayout>
-#include <QScreen>
 #include <QTimer>
 #include <algorithm>
 #include <iostream>
 
 #include "config/TaalUnit.h"
 #include "base/TextFile.h"
-#include "platform/TaskbarHint.h"
 #include "config/NoticeLog.h"
 #include "mainwindow/Notifications.h"
 #include "mainwindow/TrayIcon.h"
 #include "mainwindow/WindowPlace.h"
 #include "platform/Clock.h"
+#include "platform/Desktop.h"
 #include "platform/Notifier.h"
 #include "platform/Prompts.h"
 #include "platform/SoundPlayer.h"
@@ -36,15 +35,8 @@ QString Q(const std::string& text) {
 
 TTovanForm::TTovanForm(const TPlatform& platform, QString programDir, QString exeName,
                        QWidget* parent)
-    : QMainWindow(parent), ShowModal([](QDialog& dialog) { return dialog.exec(); }),
-      // exit(), not quit(): Qt 6's quit() first closes every window, which would run FormClose.
-      Quit([] { QCoreApplication::exit(0); }), ScreenArea([this] {
-          const QScreen* shown = screen();
-          return shown ? shown->availableGeometry() : QRect();
-      }),
-      SkipTaskbar([this](bool skip) { SetSkipTaskbar(this, skip); }), Platform(platform),
-      Teksten(std::make_unique<TTeksten>()), ExeName(std::move(exeName)),
-      ProgramDir(std::move(programDir)) {
+    : QMainWindow(parent), Platform(platform), Teksten(std::make_unique<TTeksten>()),
+      ExeName(std::move(exeName)), ProgramDir(std::move(programDir)) {
     setObjectName(QStringLiteral("TovanForm"));
     setWindowTitle(QStringLiteral("Tovan"));
     QFont own(QStringLiteral("Courier New"));
@@ -103,7 +95,7 @@ void TTovanForm::ShowFileError(const TFileError& error) {
 }
 
 QPoint TTovanForm::ShiftOntoScreen() const {
-    const QRect area = ScreenArea();
+    const QRect area = Platform.Desktop->ScreenArea(*this);
     if (area.isEmpty())
         return {};
     const QRect frame = frameGeometry();
@@ -218,7 +210,7 @@ void TTovanForm::TrayChanged() {
     const bool available = Platform.Tray->Available();
     Gototraybar1->setEnabled(available);
     Gototray1->setEnabled(available);
-    SkipTaskbar(available && TrayIcon->Active());
+    Platform.Desktop->SkipTaskbar(*this, available && TrayIcon->Active());
 }
 
 void TTovanForm::StartSound() {
@@ -240,7 +232,7 @@ void TTovanForm::StartCloseDown() {
 void TTovanForm::closeEvent(QCloseEvent* event) {
     FormClose();
     event->accept();
-    Quit();
+    Platform.Desktop->Quit();
 }
 
 void TTovanForm::FormClose() {

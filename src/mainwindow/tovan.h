@@ -8,7 +8,6 @@
 #include <QSize>
 #include <QString>
 #include <array>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,20 +46,9 @@ public:
                QWidget* parent = nullptr);
     ~TTovanForm() override;
 
-    // Shows a modal dialog and returns its result; tests replace it so that nothing blocks.
-    std::function<int(QDialog&)> ShowModal;
-    // Ends the program at once, without closing the window (the automatic close-down and the
-    // end of FormClose); tests replace it.
-    std::function<void()> Quit;
-    // The available area of the screen the window stands on, which a stored position keeps
-    // to; tests replace it.
-    std::function<QRect()> ScreenArea;
-    // Keeps the window out of the taskbar (true) or lets the taskbar list it; tests replace it.
-    std::function<void(bool skip)> SkipTaskbar;
-
     // The start-up sequence: settings (converted from the earlier format), first-run
     // questions, texts, placement, the database (converted or kept), the first build, the
-    // start sound and the close-down countdown. Call once, after replacing the hooks.
+    // start sound and the close-down countdown. Call once.
     void FormCreate();
     // True when start-up sends the window straight to the tray: the program must not show it.
     bool StartsHidden() const { return FStartsHidden; }
@@ -72,11 +60,9 @@ public:
     // and without writing the settings, which still hold what start-up read.
     bool StartupEnded() const { return FStartupEnded; }
 
+    // What the window holds and shows, for those who look on.
     const TSettings& CurrentSettings() const { return Settings; }
     const TTovanDatabase& CurrentDatabase() const { return Database; }
-    TTeksten& Texts() { return *Teksten; }
-
-    int GetFlagFrame() const { return FlagFrame; }
     int GetBirthdayCount() const { return BirthdayCount; }
     bool GetBirthdayToday() const { return BirthdayToday; }
     bool GetTurningAllowed() const { return TurningAllowed; }
@@ -84,71 +70,14 @@ public:
     bool GetDisplayHidden() const { return DisplayHidden; }
     bool GetSoundPlaying() const { return SoundPlaying; }
     const QString& GetKeyBuffer() const { return KeyBuffer; }
-
-    // Hides the window, frees the lines, stores the position and writes the settings.
-    void FormClose();
-
-    // Display composition.
-    void BuildDisplay();
-    void ClearLines();
-    void ApplyFonts();
-    void ApplyWindowStyle();
-    void ToggleView();
-    void FormMouseDown();
-    void NotationLineMouseDown(const TLineLabel& line);
-    void BirthdayLineMouseDown(const TLineLabel& line);
-    void CountdownLineMouseDown(const TLineLabel& line);
-    void SelectShortLongNotationClick();
-    void MenuChangeClick();
-    void MenuDeleteClick();
-    void MenuAftellenEditClick();
-    void MenuAftellenDisableClick();
-    void DubbelClick();
-
-    // Timers and tray behaviour.
-    void UpdateMinuutTimerTimer();
-    void DraaiVlagTimerTimer();
-    void CloseDownTimerTimer();
-    void Tray1Click();
-    void OnAppMinimize();
-    void Viewbirthdays1Click();
-    void RemovefromTraybar1Click();
-    void StopturningClick();
-    void ExitClick();
-    void CloseTovan1Click();
-    void FormClick();
-    void PopupMenu1Popup();
-    void PopupMenu2Popup();
-    void MainMenu1Change();
-    // The tray came or went, or the icon was shown or removed: "Go to tray" and "Go to
-    // traybar" are offered only with a tray, and the window keeps out of the taskbar only
-    // while its icon is really shown there, so that a minimised window is always reachable.
-    void TrayChanged();
-
-    // Desktop notifications of today's and coming birthdays, each person's once a day; run at
-    // start-up and when the day changes.
-    void CheckNotices();
-
-    // Reads the enabled address books anew, in the background; the lines follow when it ends.
-    // Runs at start-up and every kAddressBookHours while an address book is set.
-    void RefreshAddressBooks();
-    static constexpr int kAddressBookHours = 3;
-    // What went wrong at the last refresh, a line per address book; empty when nothing did.
+    // What went wrong at the last refresh of the address books, a line per address book;
+    // empty when nothing did.
     const QString& AddressBookTrouble() const { return FAddressBookTrouble; }
 
-    // Keys.
-    void FormKeyUp(int key, Qt::KeyboardModifiers modifiers);
-    void ShowEasterEgg();
-
-    // Menu commands.
-    void Toggleview1Click();
-    void SwitchStyle1Click();
-    void About1Click();
-    void Helptextfile1Click();
-    void FontsClick();
-    void View2Click();
-    void EditBirthdays1Click();
-    void Search2Click();
+public Q_SLOTS:
+    // Brings the window back from the tray, a taskbar or behind others: the tray's "View
+    // birthdays", a click on a notification, a second start.
+    void Viewbirthdays1Click();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -158,7 +87,65 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+private Q_SLOTS:
+    // Menu commands.
+    void About1Click();
+    void Helptextfile1Click();
+    void FontsClick();
+    void View2Click();
+    void EditBirthdays1Click();
+    void Search2Click();
+    // The per-line commands of the right-click menu.
+    void SelectShortLongNotationClick();
+    void MenuChangeClick();
+    void MenuDeleteClick();
+    void MenuAftellenEditClick();
+    void MenuAftellenDisableClick();
+    // Timers and tray behaviour.
+    void UpdateMinuutTimerTimer();
+    void DraaiVlagTimerTimer();
+    void CloseDownTimerTimer();
+    void Tray1Click();
+    void OnAppMinimize();
+    void RemovefromTraybar1Click();
+    void StopturningClick();
+    void PopupMenu2Popup();
+    // The tray came or went, or the icon was shown or removed: "Go to tray" and "Go to
+    // traybar" are offered only with a tray, and the window keeps out of the taskbar only
+    // while its icon is really shown there, so that a minimised window is always reachable.
+    void TrayChanged();
+    // Reads the enabled address books anew, in the background; the lines follow when it ends.
+    // Runs at start-up and every kAddressBookHours while an address book is set.
+    void RefreshAddressBooks();
+    // Window styles 1 to 3 in turn, saved at once.
+    void ToggleView();
+    // A key, a click or a menu stops the close-down countdown.
+    void StopCloseDown();
+
 private:
+    static constexpr int kAddressBookHours = 3;
+
+    // Hides the window, frees the lines, stores the position and writes the settings.
+    void FormClose();
+
+    // Display composition.
+    void BuildDisplay();
+    void ClearLines();
+    void ApplyFonts();
+    void ApplyWindowStyle();
+    void FormMouseDown();
+    void NotationLineMouseDown(const TLineLabel& line);
+    void BirthdayLineMouseDown(const TLineLabel& line);
+    void CountdownLineMouseDown(const TLineLabel& line);
+
+    // Desktop notifications of today's and coming birthdays, each person's once a day; run at
+    // start-up and when the day changes.
+    void CheckNotices();
+
+    // Keys.
+    void FormKeyUp(int key, Qt::KeyboardModifiers modifiers);
+    void ShowEasterEgg();
+
     // The one place the window learns the date and time.
     TDate Today() const;
     // The window's position as the settings store it, and placing it there.
@@ -193,7 +180,6 @@ private:
     const TTovanDatabase& ShownBirthdays();
     // The tray's tool tip with as much of the first address book trouble as fits.
     QString WithAddressBookTrouble(const QString& tip) const;
-    void StopCloseDown();
     // Every dialog of the window opens here: it stops the close-down, as a key or a click does,
     // so that the program never ends under an open dialog.
     int RunDialog(QDialog& dialog);
@@ -201,8 +187,8 @@ private:
     void CreateTimers();
     void CreateMenus();
     void CreateTrayIcon();
-    QAction* AddItem(QMenu* menu, const char* name, const QString& caption,
-                     void (TTovanForm::*handler)());
+    template <typename Handler>
+    QAction* AddItem(QMenu* menu, const char* name, const QString& caption, Handler handler);
     QAction* AddSeparator(QMenu* menu, const char* name);
 
     // The chosen language, or `builtIn` with the built-in texts when the texts file fails.

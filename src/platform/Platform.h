@@ -11,6 +11,7 @@ class TFileChooser;
 class TColorChooser;
 class TNotifier;
 class TSecretStore;
+class TDesktop;
 
 // The outside services the window and the dialogs use; the program passes the real ones,
 // tests pass doubles. Not owned.
@@ -25,4 +26,5 @@ struct TPlatform {
     TColorChooser* Colors = nullptr;
     TNotifier* Notifier = nullptr;   // none: no desktop notifications
     TSecretStore* Secrets = nullptr; // none: address books with a password cannot refresh
+    TDesktop* Desktop = nullptr;     // the main window's dialogs, end, screen and taskbar
 };

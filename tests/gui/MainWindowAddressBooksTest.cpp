@@ -78,13 +78,13 @@ TEST_F(MainWindowAddressBooksTest, RefreshesInTheBackgroundAndKeepsTheLastGoodCo
     EXPECT_EQ(timer->interval(), 3 * 3600 * 1000);
 
     files.Write("family.vcf", card("Bo", "--1213") + card("Cy", "20001212"));
-    Form->RefreshAddressBooks();
+    Fire("AddressBookTimer");
     QTRY_COMPARE(LineText("TovanLijst3"), QStringLiteral("13 December Bo  "));
     EXPECT_EQ(LineText("TovanLijst2"), QStringLiteral("12 December Cy   26 years"));
     EXPECT_EQ(Form->AddressBookTrouble(), QString());
 
     std::remove(files.File("family.vcf").c_str());
-    Form->RefreshAddressBooks();
+    Fire("AddressBookTimer");
     QTRY_VERIFY(!Form->AddressBookTrouble().isEmpty());
     EXPECT_EQ(Form->AddressBookTrouble(),
               QString::fromStdString("Family: Unable to read " + files.File("family.vcf") +

@@ -23,7 +23,7 @@ protected:
     // Removes the first row of the Edit birthdays list (answering its question) and closes
     // the dialog with `result`.
     void RemoveFirstRowAnd(QDialog::DialogCode result) {
-        Form->ShowModal = [this, result](QDialog& dialog) {
+        Fake.Desktop.Modal = [this, result](QDialog& dialog) {
             auto& edit = dynamic_cast<TEditBirthdays2&>(dialog);
             auto* list = edit.findChild<QListWidget*>(QStringLiteral("TovanListBox1"));
             list->setCurrentRow(0);
@@ -42,7 +42,7 @@ TEST_F(MainWindowDialogsTest, EditBirthdaysOkSavesAndRebuilds) {
     ASSERT_EQ(LineText("TovanLijst1"), "12 December Anna 46 years");
 
     RemoveFirstRowAnd(QDialog::Accepted);
-    Form->EditBirthdays1Click();
+    Trigger("EditBirthdays1");
 
     EXPECT_EQ(Home.Read("tovan.tvd"), TvdText("12;13;Bo\r\n"));
     EXPECT_EQ(LineText("TovanLijst1"), "13 December Bo");
@@ -54,7 +54,7 @@ TEST_F(MainWindowDialogsTest, EditBirthdaysCancelLeavesDatabaseAndFile) {
     Start();
 
     RemoveFirstRowAnd(QDialog::Rejected);
-    Form->EditBirthdays1Click();
+    Trigger("EditBirthdays1");
 
     EXPECT_EQ(Home.Read("tovan.tvd"), TvdText(kTwo));
     EXPECT_EQ(Form->CurrentDatabase().Count(), 2);
@@ -70,7 +70,7 @@ TEST_F(MainWindowDialogsTest, EditBirthdaysJudgesAnAddressBookByTheWindowsDate) 
                                "BEGIN:VCARD\r\nFN:Born 2031\r\nBDAY:2031-05-01\r\nEND:VCARD\r\n");
     Fake.Files.Answers << QString::fromStdString(Home.File("contacts.vcf"));
     std::vector<std::string> opened;
-    Form->ShowModal = [&opened](QDialog& dialog) {
+    Fake.Desktop.Modal = [&opened](QDialog& dialog) {
         auto& edit = dynamic_cast<TEditBirthdays2&>(dialog);
         edit.OpenButClick();
         TTovane entry;
@@ -80,7 +80,7 @@ TEST_F(MainWindowDialogsTest, EditBirthdaysJudgesAnAddressBookByTheWindowsDate) 
         }
         return int(QDialog::Rejected);
     };
-    Form->EditBirthdays1Click();
+    Trigger("EditBirthdays1");
 
     EXPECT_EQ(opened, std::vector<std::string>{"Born 2029"});
     EXPECT_TRUE(Fake.Prompts.Texts().join('|').contains(
@@ -92,7 +92,7 @@ TEST_F(MainWindowDialogsTest, ChangeFromTheLineMenuKeepsThePlaceAndSaves) {
     PrepareSecondStart(IniText(), TvdText(kTwo));
     Start();
     RightPress("TovanLijst2");
-    Form->ShowModal = [](QDialog& dialog) {
+    Fake.Desktop.Modal = [](QDialog& dialog) {
         auto& form = dynamic_cast<TAddBirthdayForm&>(dialog);
         auto* name = form.findChild<QLineEdit*>(QStringLiteral("NameEdit"));
         EXPECT_EQ(name->text(), "Bo");
@@ -100,7 +100,7 @@ TEST_F(MainWindowDialogsTest, ChangeFromTheLineMenuKeepsThePlaceAndSaves) {
         form.AddButClick();
         return int(form.result());
     };
-    Form->MenuChangeClick();
+    Trigger("MenuChange");
 
     EXPECT_EQ(Home.Read("tovan.tvd"), TvdText("12;12;Anna;1980\r\n12;13;Bob\r\n"));
     EXPECT_EQ(LineText("TovanLijst2"), "13 December Bob ");
@@ -112,17 +112,17 @@ TEST_F(MainWindowDialogsTest, ChangeCancelledStillRebuildsAndSaves) {
     Start();
     Home.Write("tovan.tvd", "12;12;Anna;1980\n");
     RightPress("TovanLijst1");
-    Form->MenuChangeClick();
+    Trigger("MenuChange");
 
-    EXPECT_EQ(Dialogs.last(), "TAddBirthdayForm");
+    EXPECT_EQ(Fake.Desktop.Dialogs.last(), "TAddBirthdayForm");
     EXPECT_EQ(Home.Read("tovan.tvd"), TvdText("12;12;Anna;1980\r\n"));
 }
 
 TEST_F(MainWindowDialogsTest, SearchOpensAndChangesNothing) {
     PrepareSecondStart(IniText(), TvdText(kTwo));
     Start();
-    Form->Search2Click();
-    EXPECT_EQ(Dialogs.last(), "TSearchForm");
+    Trigger("Search2");
+    EXPECT_EQ(Fake.Desktop.Dialogs.last(), "TSearchForm");
     EXPECT_EQ(Home.Read("tovan.tvd"), TvdText(kTwo));
 }
 
@@ -138,7 +138,7 @@ TEST_F(MainWindowDialogsTest, EditingACountdownStoresItAndShowsItWithoutWritingT
     QString opened;
     for (const auto result : {QDialog::Rejected, QDialog::Accepted}) {
         ASSERT_NO_FATAL_FAILURE(RightPress("Aftellen2"));
-        Form->ShowModal = [&opened, result](QDialog& dialog) {
+        Fake.Desktop.Modal = [&opened, result](QDialog& dialog) {
             auto& form = dynamic_cast<TChooseDateForm&>(dialog);
             opened = CounterText(form);
             // Today, with the flag on: the rebuilt line turns the flag.
@@ -163,7 +163,7 @@ TEST_F(MainWindowDialogsTest, EditingACountdownStoresItAndShowsItWithoutWritingT
     EXPECT_EQ(LineText("Aftellen1"), "20 days before the year 2027");
     EXPECT_EQ(Home.Read("tovan.ini"), ini);
 
-    Form->FormClose();
+    Form->close();
     EXPECT_NE(Home.Read("tovan.ini")
                   .find("[counter 2 settings]\r\ndag=12\r\nmaand=12\r\n"
                         "jaar=2026\r\nturn=1\r\ntitle=Sale\r\n"),
@@ -175,7 +175,7 @@ TEST_F(MainWindowDialogsTest, EditOpensTheCountdownThatWasClicked) {
     PrepareSecondStart(IniText(), TvdText(kTwo));
     Start();
     ASSERT_NO_FATAL_FAILURE(RightPress("Aftellen1"));
-    Form->ShowModal = [](QDialog& dialog) {
+    Fake.Desktop.Modal = [](QDialog& dialog) {
         auto& form = dynamic_cast<TChooseDateForm&>(dialog);
         auto* title = form.findChild<QLineEdit*>(QStringLiteral("TitleEdit"));
         EXPECT_EQ(title->text(), "the year 2027");

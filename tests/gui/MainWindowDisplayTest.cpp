@@ -363,7 +363,7 @@ TEST_P(EmptyDisplayTest, AStartWithEveryLineOffShowsRoomForOneLine) {
 
     // Through the three styles and back.
     for (int i = 0; i < 3; ++i) {
-        Form->ToggleView();
+        Trigger("Toggleview1");
         QApplication::sendPostedEvents();
         SCOPED_TRACE(Form->CurrentSettings().WindowStyle);
         EXPECT_TRUE(OnScreen());

@@ -2,7 +2,9 @@
 #pragma once
 
 // A main window started in a fresh data folder over the platform doubles: dialogs are recorded
-// instead of run, the program's end is counted, and the clock stands where the test puts it.
+// instead of run (Fake.Desktop), the program's end is counted, and the clock stands where the
+// test puts it.
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
@@ -13,7 +15,6 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
-#include <optional>
 #include <ostream>
 #include <string>
 
@@ -80,25 +81,21 @@ protected:
             Home.Write("tovan.tvd", tvd);
     }
 
-    // `ownEnd`: keep the window's own way of ending the program instead of counting.
+    // `ownEnd`: the program's end also leaves the event loop, as the real one does.
     TTovanForm& Start(bool ownEnd = false) {
         TPlatform platform = Fake.Platform();
         if (Tray != nullptr)
             platform.Tray = Tray;
         Form = std::make_unique<TTovanForm>(platform, QString::fromStdString(Home.Path() + "/"),
                                             QStringLiteral("/opt/tovan/bin/tovan"));
-        Form->ShowModal = [this](QDialog& dialog) {
-            Dialogs << QString::fromLatin1(dialog.metaObject()->className());
+        Fake.Desktop.Modal = [this](QDialog& dialog) {
             PromptsBeforeDialog << Fake.Prompts.Asked.size();
             if (WhileDialogOpen)
                 WhileDialogOpen(dialog);
             return int(QDialog::Rejected);
         };
-        if (!ownEnd)
-            Form->Quit = [this] { ++Quits; };
-        // A desktop of its own, so that no stored position depends on the test platform's screen.
-        Form->ScreenArea = [this] { return Screen; };
-        Form->SkipTaskbar = [this](bool skip) { SkipsTaskbar = skip; };
+        if (ownEnd)
+            Fake.Desktop.OnQuit = [] { TQtDesktop().Quit(); };
         Form->FormCreate();
         return *Form;
     }
@@ -130,6 +127,20 @@ protected:
                Form->windowHandle()->isVisible() && !Form->testAttribute(Qt::WA_OutsideWSRange);
     }
     QTimer* Timer(const char* name) const { return Form->findChild<QTimer*>(QLatin1String(name)); }
+    // The user chooses a command of the window: its item must be there and enabled.
+    void Trigger(const char* item) const {
+        QAction* action = Form->findChild<QAction*>(QLatin1String(item));
+        ASSERT_NE(action, nullptr) << item;
+        ASSERT_TRUE(action->isEnabled()) << item;
+        action->trigger();
+    }
+    // A running timer of the window runs out.
+    void Fire(const char* name) const {
+        QTimer* timer = Timer(name);
+        ASSERT_NE(timer, nullptr) << name;
+        ASSERT_TRUE(timer->isActive()) << name;
+        ASSERT_TRUE(QMetaObject::invokeMethod(timer, "timeout")) << name;
+    }
 
     TTempDir Home;
     TChdir Cd{Home.Path()};
@@ -137,9 +148,5 @@ protected:
     TTrayShell* Tray = nullptr; // when set, the window's tray in place of the double
     std::unique_ptr<TTovanForm> Form;
     std::function<void(QDialog&)> WhileDialogOpen; // runs in place of a dialog's exec()
-    QStringList Dialogs;                           // class names of the dialogs shown, in order
     QList<qsizetype> PromptsBeforeDialog;          // message boxes asked before each dialog
-    int Quits = 0;
-    std::optional<bool> SkipsTaskbar; // what the window last asked of the taskbar
-    QRect Screen{0, 0, 1920, 1080};   // the available area of the window's screen
 };

@@ -22,7 +22,7 @@ protected:
     // In the dialog: Date bold and red, a custom colour, and aqua as background; then closes
     // with `result`.
     void ChangeFontsAnd(QDialog::DialogCode result) {
-        Form->ShowModal = [this, result](QDialog& dialog) {
+        Fake.Desktop.Modal = [this, result](QDialog& dialog) {
             auto& fonts = dynamic_cast<TChangeColor&>(dialog);
             TFontSettings date, moon, count, was, is, will;
             TColor custom = 0;
@@ -66,7 +66,7 @@ TEST_F(MainWindowFontsTest, OkStoresSavesAndRebuilds) {
                        TvdText("12;12;Anna;1980\r\n"));
     Start();
     ChangeFontsAnd(QDialog::Accepted);
-    Form->FontsClick();
+    Trigger("Color2");
 
     ASSERT_EQ(Shown.size(), 1u);
     EXPECT_EQ(Shown[0].DateSize, 11);
@@ -102,7 +102,7 @@ TEST_F(MainWindowFontsTest, CancelStoresNothingButRebuilds) {
     const QColor oldBackground = Form->centralWidget()->palette().color(QPalette::Window);
 
     ChangeFontsAnd(QDialog::Rejected);
-    Form->FontsClick();
+    Trigger("Color2");
 
     EXPECT_EQ(Home.Read("tovan.ini"), before);
     const TSettings& settings = Form->CurrentSettings();
@@ -128,7 +128,7 @@ TEST_F(MainWindowFontsTest, HugeSizesStayWithinTheScreen) {
             TvdText("12;12;Anna;1980\r\n"));
         Form.reset();
         Start();
-        const QRect screen = Form->ScreenArea();
+        const QRect screen = Fake.Desktop.Screen;
         for (const char* name : {"Datum", "TovanLijst1"}) {
             SCOPED_TRACE(name);
             const QLabel* line = Line(name);
@@ -146,7 +146,7 @@ TEST_F(MainWindowFontsTest, HugeSizesStayWithinTheScreen) {
         EXPECT_LE(Form->height(), screen.height());
 
         EXPECT_EQ(Form->CurrentSettings().DateFont.Size, std::stoi(size));
-        Form->FormClose();
+        Form->close();
         EXPECT_NE(Home.Read("tovan.ini").find(std::string("date size=") + size + "\r\n"),
                   std::string::npos)
             << "stored as it was";
@@ -155,13 +155,13 @@ TEST_F(MainWindowFontsTest, HugeSizesStayWithinTheScreen) {
 
 // A huge size, then back to a small one: the window is on the screen after each.
 TEST_F(MainWindowFontsTest, AWindowThatAFontMadeLargeStaysOnTheScreen) {
-    Screen = QRect(0, 0, 1280, 800);
+    Fake.Desktop.Screen = QRect(0, 0, 1280, 800);
     PrepareSecondStart(IniText("[window position]\r\nleft=900\r\ntop=600\r\n"),
                        TvdText("12;12;Anna;1980\r\n"));
     Start();
     for (const char* size : {"500", "10"}) {
         SCOPED_TRACE(size);
-        Form->ShowModal = [size](QDialog& dialog) {
+        Fake.Desktop.Modal = [size](QDialog& dialog) {
             auto* target = dialog.findChild<QComboBox*>(QStringLiteral("ComboBox"));
             EXPECT_EQ(target->currentText(), "All");
             dialog.findChild<QLineEdit*>(QStringLiteral("SizeName"))->setText(size);
@@ -170,7 +170,7 @@ TEST_F(MainWindowFontsTest, AWindowThatAFontMadeLargeStaysOnTheScreen) {
         Form->findChild<QAction*>(QStringLiteral("Color2"))->trigger();
         EXPECT_EQ(Form->CurrentSettings().DateFont.Size, std::stoi(size));
         Form->layout()->activate(); // the size the window takes when the event loop runs
-        EXPECT_TRUE(Screen.contains(Form->frameGeometry()))
+        EXPECT_TRUE(Fake.Desktop.Screen.contains(Form->frameGeometry()))
             << Form->frameGeometry().x() << "," << Form->frameGeometry().y() << " "
             << Form->frameGeometry().width() << "x" << Form->frameGeometry().height();
     }
@@ -181,7 +181,7 @@ TEST_F(MainWindowFontsTest, BothMenuItemsAndF10OpenTheDialog) {
     Start();
     Form->findChild<QAction*>(QStringLiteral("Color2"))->trigger();
     Form->findChild<QAction*>(QStringLiteral("Fonts1"))->trigger();
-    EXPECT_EQ(Dialogs, QStringList({"TChangeColor", "TChangeColor"}));
+    EXPECT_EQ(Fake.Desktop.Dialogs, QStringList({"TChangeColor", "TChangeColor"}));
     EXPECT_EQ(Form->findChild<QAction*>(QStringLiteral("Color2"))->shortcut(),
               QKeySequence(Qt::Key_F10));
 }

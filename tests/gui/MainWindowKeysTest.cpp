@@ -166,7 +166,7 @@ TEST_P(ShortcutTest, MenuShortcutsActOnPressAlsoWithTheMenusHidden) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
 
     QTest::keyPress(Form.get(), c.Key.key(), c.Key.keyboardModifiers());
-    EXPECT_EQ(Dialogs, c.Dialogs);
+    EXPECT_EQ(Fake.Desktop.Dialogs, c.Dialogs);
     EXPECT_EQ(Form->isHidden(), c.Hidden);
     QTest::keyRelease(Form.get(), c.Key.key(), c.Key.keyboardModifiers());
 }
@@ -208,5 +208,6 @@ TEST_F(MainWindowTest, AboutFromEveryMenuShowsTheAboutBox) {
     Start();
     for (const char* item : {"About1", "About2", "About3", "Helptextfile1"})
         Form->findChild<QAction*>(item)->trigger();
-    EXPECT_EQ(Dialogs, (QStringList{"TAboutBox", "TAboutBox", "TAboutBox", "THelpForm"}));
+    EXPECT_EQ(Fake.Desktop.Dialogs,
+              (QStringList{"TAboutBox", "TAboutBox", "TAboutBox", "THelpForm"}));
 }

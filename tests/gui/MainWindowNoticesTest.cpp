@@ -31,7 +31,7 @@ TEST_F(MainWindowNoticesTest, OncePerPersonPerDayAlsoAfterARestart) {
 
     // The minute timer of the same day, and a start later that day, send nothing again.
     Fake.Clock.Time = Fake.Clock.Time.addSecs(3600);
-    Form->UpdateMinuutTimerTimer();
+    Fire("UpdateMinuutTimer");
     Restart();
     EXPECT_EQ(Fake.Notifier.Sent, kToday);
 }
@@ -42,16 +42,16 @@ TEST_F(MainWindowNoticesTest, ANewDayBringsItsOwnNotices) {
     Start();
     EXPECT_TRUE(Fake.Notifier.Sent.isEmpty());
     Fake.Clock.Time = QDateTime(QDate(2026, 12, 12), QTime(0, 0, 30));
-    Form->UpdateMinuutTimerTimer();
+    Fire("UpdateMinuutTimer");
     EXPECT_EQ(Fake.Notifier.Sent, kToday);
     Fake.Notifier.Answer(true);
     Fake.Clock.Time = Fake.Clock.Time.addSecs(60);
-    Form->UpdateMinuutTimerTimer();
+    Fire("UpdateMinuutTimer");
     EXPECT_EQ(Fake.Notifier.Sent, kToday) << "only once";
 
     // Yesterday's log does not hold back the next day's notices.
     Fake.Clock.Time = QDateTime(QDate(2026, 12, 14), QTime(0, 0, 30));
-    Form->UpdateMinuutTimerTimer();
+    Fire("UpdateMinuutTimer");
     EXPECT_EQ(Fake.Notifier.Sent, kToday + QStringList{"Cy's birthday is today"});
 }
 
@@ -80,7 +80,7 @@ TEST_F(MainWindowNoticesTest, TheKeyTurnsThemOff) {
     PrepareSecondStart(IniText("notifications=0\r\n"), TvdText(kBirthdays));
     Start();
     Fake.Clock.Time = Fake.Clock.Time.addDays(2);
-    Form->UpdateMinuutTimerTimer();
+    Fire("UpdateMinuutTimer");
     EXPECT_TRUE(Fake.Notifier.Sent.isEmpty());
     EXPECT_EQ(Log(), "<missing>");
 }
@@ -157,7 +157,7 @@ TEST_F(MainWindowNoticesTest, AnOverlongNameIsNotifiedOnce) {
 TEST_F(MainWindowNoticesTest, AClickOpensTheWindowFromTheTray) {
     PrepareSecondStart(IniText(), TvdText(kBirthdays));
     Start();
-    Form->Tray1Click();
+    Trigger("Gototraybar1");
     ASSERT_FALSE(Form->isVisible());
     Fake.Notifier.EmitActivated();
     EXPECT_TRUE(Form->isVisible());

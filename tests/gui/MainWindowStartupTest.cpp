@@ -52,7 +52,7 @@ TEST_P(FirstRunTest, AboutBoxThenStartupQuestionThenTextsNotice) {
     Fake.Prompts.Answers << c.Answer;
     Start();
 
-    EXPECT_EQ(Dialogs, QStringList{"TAboutBox"});
+    EXPECT_EQ(Fake.Desktop.Dialogs, QStringList{"TAboutBox"});
     EXPECT_EQ(PromptsBeforeDialog, QList<qsizetype>{0}) << "the About box comes first";
     EXPECT_EQ(Fake.Prompts.Texts(), c.ExpectedBoxes);
     ASSERT_FALSE(Fake.Prompts.Asked.isEmpty());
@@ -86,7 +86,7 @@ TEST_F(MainWindowTest, SecondStartWithoutDatabaseWarnsAndCreatesIt) {
     PrepareSecondStart(IniText(), /*tvd=*/"");
     Start();
 
-    EXPECT_TRUE(Dialogs.isEmpty());
+    EXPECT_TRUE(Fake.Desktop.Dialogs.isEmpty());
     EXPECT_EQ(Fake.Prompts.Texts(),
               QStringList{"Warning! Tovan database tovan.tvd not found. Empty database will be "
                           "created."});
@@ -97,7 +97,7 @@ TEST_F(MainWindowTest, SecondStartWithEverythingInPlaceAsksNothing) {
     PrepareSecondStart(IniText(), TvdText("12;12;Anna;1980\r\n"));
     Start();
 
-    EXPECT_TRUE(Dialogs.isEmpty());
+    EXPECT_TRUE(Fake.Desktop.Dialogs.isEmpty());
     EXPECT_TRUE(Fake.Prompts.Asked.isEmpty()) << Fake.Prompts.Texts().join(" | ").toStdString();
     EXPECT_EQ(Form->CurrentDatabase().Count(), 1);
 }
@@ -130,7 +130,7 @@ TEST_P(OldSettingsTest, ConvertedAndRewrittenWithoutFirstRunQuestions) {
         Fake.Startup.Entries["Tovan for Windows 95/NT"] = "C:\\TOVAN\\TOVAN.EXE";
     Start();
 
-    EXPECT_TRUE(Dialogs.isEmpty());
+    EXPECT_TRUE(Fake.Desktop.Dialogs.isEmpty());
     EXPECT_TRUE(Fake.Prompts.Asked.isEmpty()) << Fake.Prompts.Texts().join(" | ").toStdString();
     EXPECT_EQ(SettingsFileVersion(Home.File("tovan.ini")), 3);
     TSettings reread;
@@ -333,7 +333,7 @@ TEST_F(MainWindowTest, ClosingStoresThePositionAndWritesTheSettings) {
     Form->setGeometry(QRect(QPoint(210, 120), Form->size()));
     Form->findChild<QAction*>("Exit1")->trigger();
 
-    EXPECT_EQ(Quits, 1);
+    EXPECT_EQ(Fake.Desktop.Quits, 1);
     EXPECT_TRUE(LineNames().isEmpty()) << "the lines are freed";
     TSettings saved;
     LoadSettings(saved, TDate{2026, 12, 12}, Home.File("tovan.ini"), false);
@@ -370,6 +370,7 @@ TEST(KeepInsideTest, MovesAWindowOntoTheAreaAndALargerOneToItsCorner) {
 // one partly off it is stored moved on, and both read back so at the next start.
 TEST_F(MainWindowTest, ClosingStoresAPositionOnTheScreen) {
     PrepareSecondStart(kPlacedIni);
+    const QRect startScreen = Fake.Desktop.Screen;
     const QSize size = Start().frameGeometry().size();
     const struct {
         const char* Label;
@@ -389,7 +390,9 @@ TEST_F(MainWindowTest, ClosingStoresAPositionOnTheScreen) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Label);
-        Start().ScreenArea = [&c] { return c.Area; };
+        Fake.Desktop.Screen = startScreen;
+        Start();
+        Fake.Desktop.Screen = c.Area;
         ASSERT_EQ(Form->frameGeometry().size(), size);
         Form->setGeometry(QRect(c.Placed, Form->size()));
         Form->findChild<QAction*>("Exit1")->trigger();
@@ -402,16 +405,17 @@ TEST_F(MainWindowTest, ClosingStoresAPositionOnTheScreen) {
 // At start and after every build the whole window stands on the screen: a position stored on a
 // monitor that is gone is pulled back, and so is a window that a build made larger.
 TEST_F(MainWindowTest, TheWindowIsKeptOnTheScreenAtStartAndAfterEveryBuild) {
-    Screen = QRect(0, 0, 1280, 800);
+    Fake.Desktop.Screen = QRect(0, 0, 1280, 800);
     const auto onScreen = [this] {
         Form->layout()->activate(); // the size the window takes when the event loop runs
         const QRect frame = Form->frameGeometry();
-        return Screen.contains(frame) ? QString()
-                                      : QStringLiteral("%1,%2 %3x%4 is not on the screen")
-                                            .arg(frame.x())
-                                            .arg(frame.y())
-                                            .arg(frame.width())
-                                            .arg(frame.height());
+        return Fake.Desktop.Screen.contains(frame)
+                   ? QString()
+                   : QStringLiteral("%1,%2 %3x%4 is not on the screen")
+                         .arg(frame.x())
+                         .arg(frame.y())
+                         .arg(frame.width())
+                         .arg(frame.height());
     };
     const struct {
         const char* Label;
@@ -437,8 +441,8 @@ TEST_F(MainWindowTest, TheWindowIsKeptOnTheScreenAtStartAndAfterEveryBuild) {
     // At the far corner, a smaller screen area and a build (Ctrl+Shift+F9).
     Form->setGeometry(
         QRect(QPoint(1280, 800) - QPoint(Form->width(), Form->height()), Form->size()));
-    Screen = QRect(0, 0, 1024, 700);
-    Form->FormKeyUp(Qt::Key_F9, Qt::ControlModifier | Qt::ShiftModifier);
+    Fake.Desktop.Screen = QRect(0, 0, 1024, 700);
+    QTest::keyRelease(Form.get(), Qt::Key_F9, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(onScreen(), QString());
 }
 
@@ -477,7 +481,7 @@ TEST_P(CloseFaultTest, IsShownWithTheReasonAndTheProgramStillEnds) {
     Form->close();
     limit.reset();
 
-    EXPECT_EQ(Quits, 1);
+    EXPECT_EQ(Fake.Desktop.Quits, 1);
     ASSERT_EQ(Fake.Prompts.Asked.size(), 1);
     EXPECT_EQ(Fake.Prompts.Asked[0].Icon, TPromptIcon::Error);
     EXPECT_EQ(Fake.Prompts.Asked[0].Text.toStdString(),
@@ -598,11 +602,11 @@ TEST_P(EndDuringStartupTest, StopsWhereItStandsAndWritesNothing) {
 
     ASSERT_EQ(ends, 1);
     EXPECT_TRUE(Form->StartupEnded());
-    QStringList shown = Fake.Prompts.Texts() + Dialogs;
+    QStringList shown = Fake.Prompts.Texts() + Fake.Desktop.Dialogs;
     ASSERT_EQ(shown.size(), c.Shown)
         << "no box after the one that was open: " << shown.join(" | ").toStdString();
     EXPECT_EQ(Snapshot(Home), before) << "nothing written, renamed or deleted";
-    EXPECT_EQ(Quits, 0) << "the program returns from start-up and ends there";
+    EXPECT_EQ(Fake.Desktop.Quits, 0) << "the program returns from start-up and ends there";
     EXPECT_FALSE(Form->isVisible());
     EXPECT_TRUE(LineNames().isEmpty()) << "no build";
     EXPECT_TRUE(Fake.Startup.Entries.isEmpty());
@@ -645,7 +649,7 @@ TEST_F(MainWindowTest, EndingAfterStartUpClosesAndSavesAsTheUserWould) {
     Form->EndSession();
 
     EXPECT_FALSE(Form->StartupEnded());
-    EXPECT_EQ(Quits, 1);
+    EXPECT_EQ(Fake.Desktop.Quits, 1);
     TSettings saved;
     LoadSettings(saved, TDate{2026, 12, 12}, Home.File("tovan.ini"), false);
     EXPECT_EQ(saved.Left, 230);

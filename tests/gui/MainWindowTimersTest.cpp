@@ -37,7 +37,7 @@ TEST_P(MinuteTimerTest, RebuildsWhenTheDayChanges) {
     const QLabel* before = Line("Datum");
 
     Fake.Clock.Time = c.Tick;
-    Form->UpdateMinuutTimerTimer();
+    Fire("UpdateMinuutTimer");
 
     EXPECT_EQ(Line("Datum") != before, c.Rebuilt);
     EXPECT_EQ(LineText("Datum"), c.DateLine);
@@ -80,7 +80,7 @@ TEST_F(MainWindowTest, FlagTurnsFromTheSecondFrameAndWrapsAfterTheTenth) {
     const int frames[] = {2, 3, 4, 5, 6, 7, 8, 9, 10, 1, 2};
     for (const int frame : frames) {
         const QString name = QStringLiteral("ICON_%1").arg(frame);
-        Form->DraaiVlagTimerTimer();
+        Fire("DraaiVlagTimer");
         EXPECT_EQ(Picture(Fake.Tray.LastIcon), Picture(IconResource(name))) << name.toStdString();
     }
 }
@@ -107,7 +107,8 @@ TEST_P(StopTurningTest, StopsBirthdaysForTheRunButNotACountdownOfToday) {
     EXPECT_FALSE(Form->findChild<QAction*>("Stopturning")->isEnabled());
     EXPECT_FALSE(Form->GetTurningAllowed());
 
-    Form->BuildDisplay();
+    // Ctrl+Shift+F9 builds the lines anew.
+    QTest::keyRelease(Form.get(), Qt::Key_F9, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(Timer("DraaiVlagTimer")->isActive(), c.TurnsAfterRebuild);
     EXPECT_EQ(Form->findChild<QAction*>("Stopturning")->isEnabled(), c.TurnsAfterRebuild);
 }
@@ -138,13 +139,13 @@ TEST_F(CloseDownTest, CountsDownInTheCaptionAndEndsWithoutWritingTheSettings) {
     EXPECT_EQ(Timer("CloseDownTimer")->interval(), 1000);
 
     for (const char* caption : {"Tovan 4 secs", "Tovan 3 secs", "Tovan 2 secs", "Tovan 1 secs"}) {
-        Form->CloseDownTimerTimer();
+        Fire("CloseDownTimer");
         EXPECT_EQ(Form->windowTitle(), caption);
-        EXPECT_EQ(Quits, 0);
+        EXPECT_EQ(Fake.Desktop.Quits, 0);
     }
-    Form->CloseDownTimerTimer();
+    Fire("CloseDownTimer");
     EXPECT_EQ(Form->windowTitle(), "Tovan 0 secs");
-    EXPECT_EQ(Quits, 1);
+    EXPECT_EQ(Fake.Desktop.Quits, 1);
     EXPECT_EQ(Home.Read("tovan.ini"), ini);
 }
 
@@ -243,9 +244,9 @@ TEST_F(MainWindowTest, BackFromTheTrayWithoutSystemTrayRemovesTheIcon) {
     PrepareSecondStart(IniText("[traybar settings]\r\nsystemtray=0\r\n"));
     Start();
     EXPECT_FALSE(Fake.Tray.Shown);
-    Form->Tray1Click();
+    Trigger("Gototraybar1");
     EXPECT_TRUE(Fake.Tray.Shown);
-    Form->Viewbirthdays1Click();
+    Trigger("Viewbirthdays1");
     EXPECT_FALSE(Fake.Tray.Shown);
     EXPECT_TRUE(Form->isVisible());
 }
@@ -282,7 +283,7 @@ TEST_P(TaskbarTest, TheWindowLeavesTheTaskbarOnlyForAShownTrayIcon) {
         "[traybar settings]\r\nsystemtray=" + std::to_string(c.SystemTray ? 1 : 0) + "\r\n"));
     Start();
     Form->show();
-    EXPECT_EQ(SkipsTaskbar, c.SkipsTaskbar);
+    EXPECT_EQ(Fake.Desktop.SkipsTaskbar, c.SkipsTaskbar);
     for (const char* item : {"Gototraybar1", "Gototray1"})
         EXPECT_EQ(Form->findChild<QAction*>(item)->isEnabled(), c.TrayAvailable) << item;
 }
@@ -300,12 +301,12 @@ TEST_F(MainWindowTest, TheTaskbarAndTheWayIntoTheTrayFollowTheTrayAsItComesAndGo
     Form->show();
     QAction* goToTraybar = Form->findChild<QAction*>("Gototraybar1");
     QAction* goToTray = Form->findChild<QAction*>("Gototray1");
-    ASSERT_EQ(SkipsTaskbar, true);
+    ASSERT_EQ(Fake.Desktop.SkipsTaskbar, true);
 
     // The panel ends: a minute later the window is in the taskbar and Ctrl+T does nothing.
     Fake.Tray.IsAvailable = false;
-    Form->UpdateMinuutTimerTimer();
-    EXPECT_EQ(SkipsTaskbar, false);
+    Fire("UpdateMinuutTimer");
+    EXPECT_EQ(Fake.Desktop.SkipsTaskbar, false);
     EXPECT_FALSE(goToTraybar->isEnabled());
     EXPECT_FALSE(goToTray->isEnabled());
     QTest::keyClick(Form.get(), Qt::Key_T, Qt::ControlModifier);
@@ -316,34 +317,34 @@ TEST_F(MainWindowTest, TheTaskbarAndTheWayIntoTheTrayFollowTheTrayAsItComesAndGo
     ShowAndHide(Form->findChild<QMenu*>("PopupMenu2"));
     EXPECT_TRUE(goToTray->isEnabled());
     EXPECT_TRUE(goToTraybar->isEnabled());
-    EXPECT_EQ(SkipsTaskbar, true);
+    EXPECT_EQ(Fake.Desktop.SkipsTaskbar, true);
 
     // A tray that says it comes or goes is followed at once.
     Fake.Tray.IsAvailable = false;
     Fake.Tray.EmitAvailableChanged();
-    EXPECT_EQ(SkipsTaskbar, false);
+    EXPECT_EQ(Fake.Desktop.SkipsTaskbar, false);
     EXPECT_FALSE(goToTray->isEnabled());
     Fake.Tray.IsAvailable = true;
     Fake.Tray.EmitAvailableChanged();
-    EXPECT_EQ(SkipsTaskbar, true);
+    EXPECT_EQ(Fake.Desktop.SkipsTaskbar, true);
     EXPECT_TRUE(goToTray->isEnabled());
 
     // The panel ends unnoticed, and the window is minimised: the taskbar must list it.
-    SkipsTaskbar.reset();
+    Fake.Desktop.SkipsTaskbar.reset();
     Fake.Tray.IsAvailable = false;
     Form->setWindowState(Qt::WindowMinimized);
     QCoreApplication::processEvents();
     EXPECT_TRUE(Form->isMinimized());
     EXPECT_FALSE(Form->isHidden());
-    EXPECT_EQ(SkipsTaskbar, false);
+    EXPECT_EQ(Fake.Desktop.SkipsTaskbar, false);
 
     // Without the icon the taskbar lists the window, also with a tray.
     Fake.Tray.IsAvailable = true;
     Form->setWindowState(Qt::WindowNoState);
     ShowAndHide(Form->findChild<QMenu*>("PopupMenu2"));
-    ASSERT_EQ(SkipsTaskbar, true);
+    ASSERT_EQ(Fake.Desktop.SkipsTaskbar, true);
     Form->findChild<QAction*>("RemovefromTraybar1")->trigger();
-    EXPECT_EQ(SkipsTaskbar, false);
+    EXPECT_EQ(Fake.Desktop.SkipsTaskbar, false);
 }
 
 // Every way back to the window also brings back one that was minimised, in front and with the
@@ -407,12 +408,12 @@ TEST_P(HiddenStartTest, HideBirthdaysSendsTheWindowToTheTray) {
     if (!c.StartsHidden)
         Form->show();
 
-    Form->Tray1Click(); // the tray timer fires
+    Fire("PutToTrayTimer");
     EXPECT_FALSE(Timer("PutToTrayTimer")->isActive());
     EXPECT_EQ(Fake.Tray.Shown, c.TrayAvailable);
     EXPECT_EQ(Form->isVisible(), !c.TrayAvailable) << "without a tray the window stays";
 
-    Form->Viewbirthdays1Click();
+    Trigger("Viewbirthdays1");
     EXPECT_TRUE(Form->isVisible());
     EXPECT_EQ(Form->geometry().x(), 100);
 }
@@ -434,7 +435,7 @@ TEST_F(MainWindowTest, RemoveFromTraybarIsWrittenAtClose) {
     EXPECT_EQ(Fake.Tray.Calls.last(), "delete");
 
     Form->findChild<QAction*>("CloseTovan1")->trigger();
-    EXPECT_EQ(Quits, 1);
+    EXPECT_EQ(Fake.Desktop.Quits, 1);
     EXPECT_NE(Home.Read("tovan.ini").find("systemtray=0\r\n"), std::string::npos);
 }
 
@@ -451,7 +452,7 @@ TEST_F(MainWindowTest, ClosingAfterAHiddenStartNeverStoresTheOffScreenPosition) 
     PrepareSecondStart(IniText("[traybar settings]\r\nhide birthdays=1\r\nseconds=0\r\n"));
     Start();
     ASSERT_EQ(Form->geometry().x(), -5000);
-    Form->Tray1Click();
+    Fire("PutToTrayTimer");
     Form->findChild<QAction*>("CloseTovan1")->trigger();
 
     EXPECT_NE(Home.Read("tovan.ini").find("left=400\r\n"), std::string::npos);
@@ -463,7 +464,7 @@ TEST_F(CloseDownTest, TheRealEndLeavesTheEventLoopWithoutClosingTheWindow) {
     const std::string ini = Home.Read("tovan.ini");
     QTimer::singleShot(0, Form.get(), [this] {
         for (int i = 0; i < 5; ++i)
-            Form->CloseDownTimerTimer();
+            Fire("CloseDownTimer");
     });
     // Only a safety net: the loop ends at once when the countdown ends it.
     QTimer::singleShot(5000, [] { QCoreApplication::exit(2); });

@@ -22,8 +22,7 @@ class MainWindowViewSettingsTest : public MainWindowTest {
 protected:
     // The next View dialog: `act` works its controls, then it closes with `result`.
     void Answer(QDialog::DialogCode result, std::function<void(TDays&)> act = {}) {
-        Form->ShowModal = [this, result, act](QDialog& dialog) {
-            Dialogs << QString::fromLatin1(dialog.metaObject()->className());
+        Fake.Desktop.Modal = [this, result, act](QDialog& dialog) {
             SoundStopsBeforeDialog = Fake.Sound.Stops;
             if (act)
                 act(dynamic_cast<TDays&>(dialog));
@@ -52,9 +51,9 @@ TEST_F(MainWindowViewSettingsTest, OkRebuildsRestylesAndSaves) {
         In<QLineEdit>(d, "AheadEdit")->setText(QStringLiteral("30"));
         In<QComboBox>(d, "CWindowSyle")->setCurrentIndex(1);
     });
-    Form->View2Click();
+    Trigger("View2");
 
-    EXPECT_EQ(Dialogs, QStringList{"TDays"});
+    EXPECT_EQ(Fake.Desktop.Dialogs, QStringList{"TDays"});
     EXPECT_FALSE(LineNames().contains("Maan"));
     EXPECT_FALSE(Form->menuBar()->isVisible()) << "style 2 has no menu bar";
     EXPECT_EQ(Ini("visible", "moon"), "0");
@@ -76,7 +75,7 @@ TEST_F(MainWindowViewSettingsTest, CancelStillSavesWhatTookEffectAtOnce) {
         d.selectbutClick();
         d.AddToRegButClick();
     });
-    Form->View2Click();
+    Trigger("View2");
 
     EXPECT_EQ(QDir::currentPath().toStdString(), Home.Path()) << "back in the data folder";
     EXPECT_EQ(Ini("sound", "file"), "/m/bell.wav");
@@ -90,8 +89,7 @@ TEST_F(MainWindowViewSettingsTest, CancelStillSavesWhatTookEffectAtOnce) {
 TEST_F(MainWindowViewSettingsTest, ACountdownChosenBeforeCancelIsShownAndSaved) {
     PrepareSecondStart(IniText(), TvdText(kAnnaToday));
     Start();
-    Form->ShowModal = [this](QDialog& dialog) {
-        Dialogs << QString::fromLatin1(dialog.metaObject()->className());
+    Fake.Desktop.Modal = [this](QDialog& dialog) {
         if (auto* days = dynamic_cast<TDays*>(&dialog)) {
             In<QCheckBox>(*days, "CCounter2")->setChecked(false);
             days->SetCountBut2Click();
@@ -100,9 +98,9 @@ TEST_F(MainWindowViewSettingsTest, ACountdownChosenBeforeCancelIsShownAndSaved) 
         dynamic_cast<TChooseDateForm&>(dialog).SetCounter(31, 12, 2026, "New year's eve", true);
         return int(QDialog::Accepted);
     };
-    Form->View2Click();
+    Trigger("View2");
 
-    EXPECT_EQ(Dialogs, (QStringList{"TDays", "TChooseDateForm"}));
+    EXPECT_EQ(Fake.Desktop.Dialogs, (QStringList{"TDays", "TChooseDateForm"}));
     EXPECT_EQ(Ini("counter 2 settings", "dag"), "31");
     EXPECT_EQ(Ini("counter 2 settings", "title"), "New year's eve");
     EXPECT_EQ(Ini("visible", "counter2"), "1") << "the check box is copied only on OK";
@@ -119,7 +117,7 @@ TEST_F(MainWindowViewSettingsTest, ANonNumberStopsBeforeTheRebuildAndTheSave) {
         In<QCheckBox>(d, "CMoon")->click();
         In<QLineEdit>(d, "PastEdit")->setText(QStringLiteral("1O"));
     });
-    Form->View2Click();
+    Trigger("View2");
 
     EXPECT_EQ(Fake.Prompts.Texts(), QStringList{"'1O' is not a valid integer value"});
     EXPECT_EQ(Fake.Prompts.Asked.last().Icon, TPromptIcon::Error);
@@ -130,7 +128,7 @@ TEST_F(MainWindowViewSettingsTest, ANonNumberStopsBeforeTheRebuildAndTheSave) {
 
     // The next save writes what was stored.
     Answer(QDialog::Rejected);
-    Form->View2Click();
+    Trigger("View2");
     EXPECT_EQ(Ini("look", "forward"), "30");
 }
 
@@ -139,12 +137,12 @@ TEST_F(MainWindowViewSettingsTest, AStartSoundStopsBeforeTheDialogOpens) {
     Start();
     ASSERT_TRUE(Form->GetSoundPlaying());
     Answer(QDialog::Rejected);
-    Form->View2Click();
+    Trigger("View2");
     EXPECT_EQ(SoundStopsBeforeDialog, 1);
     EXPECT_FALSE(Form->GetSoundPlaying());
 
     // No sound, nothing to stop.
-    Form->View2Click();
+    Trigger("View2");
     EXPECT_EQ(SoundStopsBeforeDialog, 1);
 }
 
@@ -156,12 +154,12 @@ TEST_F(MainWindowViewSettingsTest, LeapDayChoiceMakesTheBirthdayTodayAndIsSaved)
     Start();
     EXPECT_EQ(LineText("TovanLijst1"), "<none>");
     Answer(QDialog::Rejected);
-    Form->View2Click();
+    Trigger("View2");
     EXPECT_EQ(Ini("look", "leap day"), "<missing>") << "the default writes no new key";
     EXPECT_EQ(Ini("general", "notifications"), "<missing>");
 
     Answer(QDialog::Accepted, [](TDays& d) { In<QComboBox>(d, "CLeapDay")->setCurrentIndex(1); });
-    Form->View2Click();
+    Trigger("View2");
     EXPECT_EQ(LineText("TovanLijst1"), "29 February Leap 37 years");
     EXPECT_TRUE(Form->GetBirthdayToday());
     EXPECT_EQ(Ini("look", "leap day"), "1");
@@ -173,7 +171,7 @@ TEST_F(MainWindowViewSettingsTest, BothMenuItemsOpenTheDialog) {
     Answer(QDialog::Rejected);
     for (const char* item : {"View2", "View1"})
         Form->findChild<QAction*>(item)->trigger();
-    EXPECT_EQ(Dialogs, (QStringList{"TDays", "TDays"}));
+    EXPECT_EQ(Fake.Desktop.Dialogs, (QStringList{"TDays", "TDays"}));
 }
 
 } // namespace

@@ -4,16 +4,19 @@
 // Test doubles of the platform services: they record what the code asked for and answer
 // from what the test prepared.
 #include <QDateTime>
+#include <QDialog>
 #include <QDir>
 #include <QMap>
 #include <QQueue>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <utility>
 
 #include "base/TextFile.h"
 #include "platform/Clock.h"
 #include "platform/ColorChooser.h"
+#include "platform/Desktop.h"
 #include "platform/FileChooser.h"
 #include "platform/Launcher.h"
 #include "platform/Notifier.h"
@@ -227,6 +230,32 @@ public:
     void EmitActivated() { Q_EMIT Activated(); }
 };
 
+// Records the dialogs instead of running them, counts the program's ends, and keeps a screen
+// and a taskbar of its own, so that no stored position depends on the test platform's screen.
+class TFakeDesktop final : public TDesktop {
+public:
+    QStringList Dialogs; // class names of the dialogs shown, in order
+    // Runs in place of a dialog's exec() and gives its result; none: the dialog is rejected.
+    std::function<int(QDialog&)> Modal;
+    int Quits = 0;
+    // Runs at each end of the program, after it is counted.
+    std::function<void()> OnQuit;
+    QRect Screen{0, 0, 1920, 1080};   // the available area of the window's screen
+    std::optional<bool> SkipsTaskbar; // what the window last asked of the taskbar
+
+    int ShowModal(QDialog& dialog) override {
+        Dialogs << QString::fromLatin1(dialog.metaObject()->className());
+        return Modal ? Modal(dialog) : int(QDialog::Rejected);
+    }
+    void Quit() override {
+        ++Quits;
+        if (OnQuit)
+            OnQuit();
+    }
+    QRect ScreenArea(const QWidget&) const override { return Screen; }
+    void SkipTaskbar(QWidget&, bool skip) override { SkipsTaskbar = skip; }
+};
+
 // All doubles together, wired into a TPlatform.
 struct TFakePlatform {
     TFakeClock Clock;
@@ -238,9 +267,10 @@ struct TFakePlatform {
     TFakeFileChooser Files;
     TFakeColorChooser Colors;
     TFakeNotifier Notifier;
+    TFakeDesktop Desktop;
 
     TPlatform Platform() {
-        return TPlatform{&Clock,    &Prompts, &Tray,   &Startup, &Sound,
-                         &Launcher, &Files,   &Colors, &Notifier};
+        return TPlatform{&Clock, &Prompts, &Tray,     &Startup, &Sound,  &Launcher,
+                         &Files, &Colors,  &Notifier, nullptr,  &Desktop};
     }
 };
