@@ -57,7 +57,8 @@ TAddressBookPage::TAddressBookPage(const TPlatform& platform, QWidget* parent)
       FUi(std::make_unique<Ui::AddressBookPage>()), FPlatform(platform) {
     FUi->setupUi(this);
     FUi->SourceList->header()->setStretchLastSection(true);
-    FUi->SourceList->header()->setSectionResizeMode(kNameColumn, QHeaderView::ResizeToContents);
+    for (const int column : {kNameColumn, kBirthdaysColumn, kRefreshedColumn})
+        FUi->SourceList->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
     FUi->SecretNote->hide();
     connect(FUi->SourceList, &QTreeWidget::currentItemChanged, this,
             &TAddressBookPage::SourceListClick);
@@ -159,8 +160,8 @@ QString TAddressBookPage::Details(const TAddressBook& book, const TState& state)
         if (secrets == nullptr)
             lines << QStringLiteral("Password: no secret store is set up, so none is kept.");
         else if (secrets->KeptInMemory(SecretKey(book)))
-            lines << QStringLiteral("Password: kept only in memory until Tovan ends, because no "
-                                    "secret store answers.");
+            lines << QStringLiteral("Password: kept only in memory until Tovan ends, because "
+                                    "the secret store did not take it.");
         else if (state.PasswordStored)
             lines << QStringLiteral("Password: in the desktop's secret store.");
         else

@@ -358,8 +358,8 @@ TEST_F(AddressBookPageTest, WithoutASecretStoreThePageSaysThePasswordIsOnlyInMem
               "The desktop's secret store did not take the password of https://dav.example.com/ "
               "(no secret store answers: test). It is kept only in memory until Tovan ends, and "
               "asked for at its next start.");
-    EXPECT_TRUE(Details().endsWith("Password: kept only in memory until Tovan ends, because no "
-                                   "secret store answers."))
+    EXPECT_TRUE(Details().endsWith("Password: kept only in memory until Tovan ends, because "
+                                   "the secret store did not take it."))
         << Details().toStdString();
     EXPECT_EQ(FilesHolding(Home.Path(), "hunter2"), QStringList());
 }
