@@ -367,10 +367,13 @@ TEST_F(AddressBookPageTest, WithoutASecretStoreThePageSaysThePasswordIsOnlyInMem
 // The password typed on the page reaches a real Secret Service, where secret-tool finds it and
 // the refresh takes it from, and no file of the data folder holds it.
 TEST_F(AddressBookPageTest, ThePasswordGoesToTheSecretServiceAndIntoNoFile) {
-    if (!InsidePrivateBus())
-        return RunInPrivateBus();
+    // A skip inside the private bus would count as a failure there.
     if (!TDavServer::Installed("radicale"))
         GTEST_SKIP() << kNoRadicale;
+    if (const QString missing = SecretServiceMissing(); !missing.isEmpty())
+        GTEST_SKIP() << missing.toStdString();
+    if (!InsidePrivateBus())
+        return RunInPrivateBus();
     TTempDir keyring;
     const QString why = StartSecretService(QString::fromStdString(keyring.Path()));
     if (!why.isEmpty())

@@ -47,6 +47,9 @@ const QString kKey =
     QStringLiteral("address book anna at https://cloud.example.com/remote.php/dav");
 
 TEST(KeychainStore, WritesReadsAndRemovesOnARealSecretService) {
+    // A skip inside the private bus would count as a failure there.
+    if (const QString missing = SecretServiceMissing(); !missing.isEmpty())
+        GTEST_SKIP() << missing.toStdString();
     if (!InsidePrivateBus())
         return RunInPrivateBus();
     TTempDir home;

@@ -7,13 +7,19 @@
 #include <QStandardPaths>
 #include <QThread>
 
-QString StartSecretService(const QString& home) {
-    const QString daemon = QStandardPaths::findExecutable(QStringLiteral("gnome-keyring-daemon"));
-    if (daemon.isEmpty())
+QString SecretServiceMissing() {
+    if (QStandardPaths::findExecutable(QStringLiteral("gnome-keyring-daemon")).isEmpty())
         return QStringLiteral("gnome-keyring-daemon is not installed (Debian package "
                               "gnome-keyring, scripts/install-deps test)");
     if (QStandardPaths::findExecutable(QStringLiteral("secret-tool")).isEmpty())
         return QStringLiteral("secret-tool is not installed (Debian package libsecret-tools)");
+    return QString();
+}
+
+QString StartSecretService(const QString& home) {
+    if (const QString missing = SecretServiceMissing(); !missing.isEmpty())
+        return missing;
+    const QString daemon = QStandardPaths::findExecutable(QStringLiteral("gnome-keyring-daemon"));
     // The daemon and the clients of this process look in these folders.
     const QString data = home + QStringLiteral("/data");
     const QString runtime = home + QStringLiteral("/runtime");

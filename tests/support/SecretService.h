@@ -7,6 +7,10 @@
 #include <QString>
 #include <QStringList>
 
+// Why no Secret Service can be started here (its daemon or secret-tool is not installed);
+// empty when it can. Asked before RunInPrivateBus, so that a missing one skips the test.
+QString SecretServiceMissing();
+
 // Starts the daemon, keeping its files under `home`. Empty when it answers, else why not (the
 // test is then skipped with that reason).
 QString StartSecretService(const QString& home);
