@@ -276,6 +276,11 @@ bool FileExists(const std::string& fileName) {
     return ::lstat(fileName.c_str(), &st) == 0;
 }
 
+void RemoveFile(const std::string& fileName) {
+    if (::unlink(fileName.c_str()) != 0 && errno != ENOENT && errno != ENOTDIR)
+        throw TFileError("Unable to delete " + fileName, std::strerror(errno));
+}
+
 std::string ReadFileBytes(const std::string& fileName) {
     const auto fail = [&](const std::string& reason) {
         throw TFileError("Unable to read " + fileName, reason);

@@ -25,6 +25,10 @@ private:
 // refuses what it cannot read.
 bool FileExists(const std::string& fileName);
 
+// Deletes the file; a name that is free, or whose folder is missing, counts as deleted.
+// Throws TFileError("Unable to delete <name>", reason).
+void RemoveFile(const std::string& fileName);
+
 // The bytes of a regular file (or a link to one). Throws TFileError("Unable to read <name>",
 // reason); anything but a regular file is refused without waiting on it, with the reason "Is a
 // directory", "Too many levels of symbolic links", "symbolic link to a missing file" or "not a

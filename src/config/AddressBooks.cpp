@@ -14,6 +14,13 @@ constexpr const char* kUserKey = "user";
 constexpr const char* kFingerprintKey = "fingerprint";
 constexpr const char* kEnabledKey = "enabled";
 
+// Reads the settings file, changes it in memory and writes it back whole.
+template <class F> void ChangeSettingsFile(const std::string& settingsFile, F change) {
+    TIniFile ini = TIniFile::ForRewrite(settingsFile);
+    change(ini);
+    ini.UpdateFile();
+}
+
 } // namespace
 
 std::string TAddressBook::Title() const {
@@ -60,4 +67,20 @@ void WriteAddressBook(TIniFile& ini, const TAddressBook& book) {
     if (!book.Fingerprint.empty())
         ini.WriteString(section, kFingerprintKey, book.Fingerprint);
     ini.WriteBool(section, kEnabledKey, book.Enabled);
+}
+
+int FreeAddressBookNumber(const TIniFile& ini) {
+    for (int number = 1; number <= kMaxAddressBooks; ++number)
+        if (ini.ReadString(AddressBookSection(number), kUrlKey, "").empty())
+            return number;
+    return 0;
+}
+
+void SaveAddressBook(const std::string& settingsFile, const TAddressBook& book) {
+    ChangeSettingsFile(settingsFile, [&book](TIniFile& ini) { WriteAddressBook(ini, book); });
+}
+
+void RemoveAddressBook(const std::string& settingsFile, int number) {
+    ChangeSettingsFile(settingsFile,
+                       [number](TIniFile& ini) { ini.EraseSection(AddressBookSection(number)); });
 }

@@ -20,6 +20,8 @@ struct TAddressBook {
 
     // The name, or the address when it has none.
     std::string Title() const;
+
+    bool operator==(const TAddressBook&) const = default;
 };
 
 // Sections are looked for from "address book 1" up to this number.
@@ -37,3 +39,13 @@ std::vector<TAddressBook> ReadAddressBooks(const std::string& settingsFile);
 
 // Writes `book` as its section, replacing what the section held.
 void WriteAddressBook(TIniFile& ini, const TAddressBook& book);
+
+// The number for a new address book: the lowest N whose section holds none; 0 when all
+// kMaxAddressBooks are taken.
+int FreeAddressBookNumber(const TIniFile& ini);
+
+// Writes `book` into the settings file, or erases address book `number` from it, in one atomic
+// replace that keeps every other section. Throws TFileError("Unable to write to <file>") and
+// then leaves the file as it was.
+void SaveAddressBook(const std::string& settingsFile, const TAddressBook& book);
+void RemoveAddressBook(const std::string& settingsFile, int number);

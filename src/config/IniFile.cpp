@@ -202,6 +202,14 @@ std::string TIniFile::Text() const {
     return out;
 }
 
+TIniFile TIniFile::ForRewrite(const std::string& fileName) {
+    try {
+        return TIniFile(fileName);
+    } catch (const TFileError& e) {
+        throw TFileError("Unable to write to " + fileName, e.Reason());
+    }
+}
+
 void TIniFile::UpdateFile() const {
     WriteFileAtomic(FFileName, Text());
 }

@@ -17,6 +17,10 @@ public:
     // Reads the file when it exists (throws TFileError when it exists but cannot be read).
     explicit TIniFile(std::string fileName);
     static TIniFile FromText(std::string_view text, std::string fileName = {});
+    // The file read to be changed and written back: a file that cannot be read cannot be
+    // rewritten without losing its other sections, so that fault is
+    // TFileError("Unable to write to <name>", reason).
+    static TIniFile ForRewrite(const std::string& fileName);
 
     const std::string& FileName() const { return FFileName; }
 

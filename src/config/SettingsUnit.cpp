@@ -375,14 +375,7 @@ void LoadSettings(TSettings& settings, const TDate& today, const std::string& fi
 }
 
 void SaveSettings(TSettings& settings, const std::string& fileName) {
-    // A file we cannot read cannot be rewritten without losing its other sections.
-    TIniFile ini = [&] {
-        try {
-            return TIniFile(fileName);
-        } catch (const TFileError& e) {
-            throw TFileError("Unable to write to " + fileName, e.Reason());
-        }
-    }();
+    TIniFile ini = TIniFile::ForRewrite(fileName);
 
     for (const char* section : kRetiredSections)
         ini.EraseSection(section);

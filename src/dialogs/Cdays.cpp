@@ -137,6 +137,12 @@ TDays::TDays(const TPlatform& platform, QString exeName, QWidget* parent)
     connect(FUi->BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
     connect(FPlatform.Sound, &TSoundPlayer::Failed, this, &TDays::SoundFailed);
     connect(FUi->Label14, &QLabel::linkActivated, this, &TDays::Label14Click);
+
+    // The address books' page follows the five pages of the dialog.
+    FAddressBooks = new TAddressBookPage(FPlatform, FUi->Tabblaadjes);
+    FAddressBooks->setObjectName(QStringLiteral("AddressBookTab"));
+    FAddressBooks->ShowModal = [this](QDialog& dialog) { return ShowModal(dialog); };
+    FUi->Tabblaadjes->addTab(FAddressBooks, QStringLiteral("Address books"));
     FormCreate();
 }
 
@@ -203,6 +209,10 @@ void TDays::LoadFromSettings(TSettings& settings) {
 
 void TDays::SetDatabase(const TTovanDatabase& database) {
     FDatabase = &database;
+}
+
+void TDays::SetAddressBooks(const std::string& folder, TAddressBookPage::TRefresh refresh) {
+    FAddressBooks->Load(folder, std::move(refresh));
 }
 
 QString TDays::SaveToSettings(TSettings& settings) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "dialogs/AddressBookPage.h"
 #include "platform/Platform.h"
 
 namespace Ui {
@@ -18,17 +19,20 @@ struct TSettings;
 class TTovanDatabase;
 
 // "View": what the main window shows, how the window and the tray icon behave, the birthday
-// sound, the output language and the start-up entry, on five pages.
+// sound, the output language and the start-up entry, on five pages; a sixth lists the address
+// books whose birthdays are shown as well.
 //
 // It works on the caller's settings object. The controls are copied back only by
 // SaveToSettings, after OK; three choices take effect at once and stay after Cancel: a
 // countdown date chosen with a "Settings" button and a sound file chosen with "select" (both
-// written into the settings object), and adding or removing the start-up entry. The main
+// written into the settings object), and adding or removing the start-up entry. Address books
+// added, changed or removed on their page are written to the settings file at once. The main
 // window does:
 //
 //     TDays dialog(platform, exeName, this);
 //     dialog.LoadFromSettings(settings);
 //     dialog.SetDatabase(database);
+//     dialog.SetAddressBooks(dataFolder, refresh);
 //     if (dialog.exec() == QDialog::Accepted)
 //         fault = dialog.SaveToSettings(settings); // a fault stops here: no rebuild, no save
 //     // then, whatever the result: back to the data folder, rebuild, restyle, store the
@@ -51,6 +55,9 @@ public:
     void LoadFromSettings(TSettings& settings);
     // Remembers the birthdays that the countdown date chooser offers.
     void SetDatabase(const TTovanDatabase& database);
+    // Fills the page "Address books" from the settings file and caches in `folder`, the data
+    // folder; `refresh` is the main window's refresh of address books.
+    void SetAddressBooks(const std::string& folder, TAddressBookPage::TRefresh refresh);
     // Copies the controls into `settings`, the object given to LoadFromSettings, in a fixed
     // order. A number field whose text is not a whole number stops the copy there: the
     // settings before it are stored, the later ones keep their values, and the result is
@@ -93,6 +100,7 @@ private:
     void SoundFailed(const QString& reason);
 
     std::unique_ptr<Ui::Days> FUi;
+    TAddressBookPage* FAddressBooks = nullptr;
     TPlatform FPlatform;
     QString FExeName;
     TSettings* FSettings = nullptr;

@@ -4,13 +4,16 @@
 #include "base/TextFile.h"
 #include "dialogs/BirthdayList.h"
 #include "dialogs/addbd.h"
+#include "model/AddressBookCache.h"
 #include "model/DatabaseClass.h"
 #include "model/VCardReader.h"
 #include "platform/FileChooser.h"
 #include "platform/Prompts.h"
 #include "ui_EditBday2.h"
 
+#include <QAction>
 #include <QDir>
+#include <QMenu>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <algorithm>
@@ -110,6 +113,7 @@ void TEditBirthdays2::FormCreate() {
         widget->hide();
     FUi->Save2But->hide();
     FUi->Save2But->setEnabled(false);
+    FUi->SourceBut->hide();
     resize(kOneDatabaseWidth, height());
 
     FillList(FSide1); // the current row is now row 0
@@ -118,6 +122,32 @@ void TEditBirthdays2::FormCreate() {
     FUi->PrimLabel->setToolTip(PlainToolTip(fileName));
     FUi->PrimLabel->setText(QStringLiteral("Primary Database : ") + ShortenPath(fileName));
     RefreshButtons(FSide1);
+}
+
+void TEditBirthdays2::SetAddressBooks(const std::string& folder,
+                                      const std::vector<TAddressBook>& books) {
+    FSourceFolder = folder;
+    FSources = books;
+    delete FSourceMenu;
+    FSourceMenu = nullptr;
+    if (!books.empty()) {
+        FSourceMenu = new QMenu(this);
+        FSourceMenu->setObjectName(QStringLiteral("SourceMenu"));
+        for (const TAddressBook& book : books) {
+            QString title =
+                QString::fromStdString(ControlCharactersVisible(CutWithEllipsis(book.Title(), 40)));
+            QAction* item = FSourceMenu->addAction(title.replace(QLatin1Char('&'), "&&"));
+            item->setObjectName(QStringLiteral("OpenSource%1").arg(book.Number));
+            connect(item, &QAction::triggered, this,
+                    [this, number = book.Number] { OpenSource(number); });
+        }
+    }
+    FUi->SourceBut->setMenu(FSourceMenu);
+    ShowSourceButton();
+}
+
+void TEditBirthdays2::ShowSourceButton() {
+    FUi->SourceBut->setVisible(FSourceMenu != nullptr && !FSecondOpen);
 }
 
 std::vector<QWidget*> TEditBirthdays2::SecondSide() const {
@@ -347,16 +377,12 @@ void TEditBirthdays2::OpenImport(const QString& fileName) {
     for (const TTovane& entry : contents.Birthdays)
         if (!database->AddBirthday(entry.Name, entry.Day, entry.Month, entry.Year))
             ++leftOut;
-    FDatabase2 = std::move(database);
-    FSecondIsImport = true;
-    EnterTwoDatabaseMode();
     const QString file = fileName.mid(fileName.lastIndexOf(QLatin1Char('/')) + 1);
-    setWindowTitle(QStringLiteral("Advanced Birthday Control - import from %1 (read-only)")
-                       .arg(QString::fromStdString(
-                           ControlCharactersVisible(CutWithEllipsis(file.toStdString(), 40)))));
-    FUi->SecLabel->setText(QStringLiteral("Import: ") + ShortenPath(fileName));
-    for (QPushButton* button : {FUi->Add2, FUi->Add1to2})
-        button->setEnabled(false);
+    ShowReadOnly(std::move(database),
+                 QStringLiteral("Advanced Birthday Control - import from %1 (read-only)")
+                     .arg(QString::fromStdString(
+                         ControlCharactersVisible(CutWithEllipsis(file.toStdString(), 40)))),
+                 QStringLiteral("Import: ") + ShortenPath(fileName), PlainToolTip(fileName));
 
     // Cards without a birthday are the rule in an address book; only the rest is worth a word.
     if (contents.Refused.empty() && leftOut == 0 && !contents.Birthdays.empty())
@@ -381,6 +407,57 @@ void TEditBirthdays2::OpenImport(const QString& fileName) {
     FPrompts.Notice(this, lines.join(QLatin1Char('\n')));
 }
 
+void TEditBirthdays2::OpenSource(int number) {
+    const auto book = std::find_if(FSources.begin(), FSources.end(),
+                                   [number](const TAddressBook& b) { return b.Number == number; });
+    if (book == FSources.end() || FSecondOpen)
+        return;
+    TAddressBookCache cache;
+    try {
+        cache = ReadAddressBookCache(FSourceFolder, number, book->Url);
+    } catch (const TFileError& error) {
+        FPrompts.Error(this, QString::fromStdString(error.what()));
+        return;
+    }
+    // No file name: nothing on this side can be written, least of all the cache.
+    auto database = std::make_unique<TTovanDatabase>();
+    for (const TCachedCollection& collection : cache.Collections)
+        for (const TCachedCard& card : collection.Cards) {
+            const TTovane& b = card.Birthday;
+            database->AddBirthday(b.Name, b.Day, b.Month, b.Year);
+        }
+    const QString title =
+        QString::fromStdString(ControlCharactersVisible(CutWithEllipsis(book->Title(), 40)));
+    ShowReadOnly(
+        std::move(database),
+        QStringLiteral("Advanced Birthday Control - address book %1 (read-only)").arg(title),
+        QStringLiteral("Address book: ") + title,
+        PlainToolTip(QString::fromStdString(ControlCharactersVisible(book->Url))));
+    RefreshButtons(FSide1);
+
+    if (cache.Birthdays() > 0)
+        return;
+    QString text = cache.Refreshed.empty()
+                       ? QStringLiteral("Tovan has not read the address book %1 yet.").arg(title)
+                       : QStringLiteral("The address book %1 holds no birthdays.").arg(title);
+    if (!cache.Error.empty())
+        text += QStringLiteral(" Its last refresh failed: %1")
+                    .arg(QString::fromStdString(ControlCharactersVisible(cache.Error)));
+    FPrompts.Notice(this, text);
+}
+
+void TEditBirthdays2::ShowReadOnly(std::unique_ptr<TTovanDatabase> database, const QString& caption,
+                                   const QString& label, const QString& toolTip) {
+    FDatabase2 = std::move(database);
+    FSecondIsImport = true;
+    EnterTwoDatabaseMode();
+    setWindowTitle(caption);
+    FUi->SecLabel->setText(label);
+    FUi->SecLabel->setToolTip(toolTip);
+    for (QPushButton* button : {FUi->Add2, FUi->Add1to2})
+        button->setEnabled(false);
+}
+
 void TEditBirthdays2::EnterTwoDatabaseMode() {
     resize(kTwoDatabaseWidth, height());
     for (QWidget* widget : SecondSide())
@@ -389,6 +466,7 @@ void TEditBirthdays2::EnterTwoDatabaseMode() {
     FUi->SecLabel->setToolTip(PlainToolTip(fileName));
     FUi->SecLabel->setText(ShortenPath(fileName));
     FUi->NewDatabaseBut->hide();
+    FUi->SourceBut->hide();
     FUi->Save2But->show();
     FillList(FSide2);
     ShowEntry(FSide2);
@@ -409,6 +487,7 @@ void TEditBirthdays2::LeaveTwoDatabaseMode() {
     FUi->TovanListBox2->clear();
     FUi->OpenBut->setText(QStringLiteral("Open &2nd"));
     FSecondOpen = false;
+    ShowSourceButton();
     FSecondChanged = false;
     FSecondIsImport = false;
     setWindowTitle(QStringLiteral("Advanced Birthday Control"));
@@ -447,7 +526,8 @@ void TEditBirthdays2::CloseSecond() {
 }
 
 void TEditBirthdays2::Save2ButClick() {
-    if (FDatabase2)
+    // An address book shown on the right is never written.
+    if (FDatabase2 && !FSecondIsImport)
         SaveSecond();
 }
 

@@ -5,15 +5,18 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "base/Date.h"
+#include "config/AddressBooks.h"
 
 namespace Ui {
 class EditBirthdays2;
 }
 class QLabel;
 class QListWidget;
+class QMenu;
 class QPushButton;
 class TFileChooser;
 class TPrompts;
@@ -47,6 +50,10 @@ public:
     // Runs the add/change form and returns its result; tests replace it so that nothing blocks.
     std::function<int(QDialog&)> ShowModal;
 
+    // The address books whose cached birthdays "Address book" offers to show on the right, read
+    // only, and the data folder that holds their caches. Without any, the button is hidden.
+    void SetAddressBooks(const std::string& folder, const std::vector<TAddressBook>& books);
+
     // Makes `target` a copy of the working copy and drops the working copy. Call once, after
     // exec() returned QDialog::Accepted.
     void CommitTo(TTovanDatabase& target);
@@ -56,8 +63,9 @@ public:
     const TTovanDatabase* Database2() const { return FDatabase2.get(); }
     bool SecondOpen() const { return FSecondOpen; }
     bool SecondChanged() const { return FSecondChanged; }
-    // The second side shows the birthdays of an address book file: they can be copied to the
-    // primary side, but neither edited nor saved.
+    // The second side shows the birthdays of an address book (a vCard file, or the cache of an
+    // address book of the settings): they can be copied to the primary side, but neither edited
+    // nor saved.
     bool SecondIsImport() const { return FSecondIsImport; }
 
     // A file name cut to about 23 characters for the path labels: the start of its folder,
@@ -116,6 +124,12 @@ private:
     void EnterTwoDatabaseMode();
     // Opens the birthdays of a vCard file as a second side that is only copied from.
     void OpenImport(const QString& fileName);
+    // The same for the cached birthdays of address book `number`; its cache is only read.
+    void OpenSource(int number);
+    // Shows `database` as that read-only second side.
+    void ShowReadOnly(std::unique_ptr<TTovanDatabase> database, const QString& caption,
+                      const QString& label, const QString& toolTip);
+    void ShowSourceButton();
     void LeaveTwoDatabaseMode();
     void CloseSecond();
     void MarkSecondChanged();
@@ -137,4 +151,7 @@ private:
     bool FSecondOpen = false;
     bool FSecondChanged = false;
     bool FSecondIsImport = false;
+    std::string FSourceFolder;
+    std::vector<TAddressBook> FSources;
+    QMenu* FSourceMenu = nullptr;
 };

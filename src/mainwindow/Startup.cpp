@@ -53,6 +53,12 @@ public:
         AfterBox();
         return answer;
     }
+    std::optional<QString> AskPassword(QWidget* parent, const QString& caption,
+                                       const QString& text) override {
+        std::optional<QString> password = Prompts.AskPassword(parent, caption, text);
+        AfterBox();
+        return password;
+    }
 
 private:
     TPrompts& Prompts;

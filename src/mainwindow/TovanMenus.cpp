@@ -110,6 +110,10 @@ void TTovanForm::CreateMenus() {
     AddItem(PopupMenu2, "Search1", QStringLiteral("Search (F3)"), &TTovanForm::Search2Click);
     AddItem(PopupMenu2, "Edit1", QStringLiteral("Edit birthdays (F12)"),
             &TTovanForm::EditBirthdays1Click);
+    RefreshAddressBooks1 =
+        AddItem(PopupMenu2, "RefreshAddressBooks1", QStringLiteral("Refresh address books"),
+                &TTovanForm::RefreshAddressBooks);
+    RefreshAddressBooks1->setVisible(false);
     AddSeparator(PopupMenu2, "N2");
     AddItem(PopupMenu2, "SwitchStyle1", QStringLiteral("Toggle view (Ctrl+Tab)"),
             &TTovanForm::ToggleView);
@@ -168,14 +172,21 @@ void TTovanForm::View2Click() {
         SoundPlaying = false;
     }
     QString fault;
+    const std::vector<TAddressBook> before = AddressBooks;
     {
         TDays dialog(Platform, ExeName, this);
         dialog.ShowModal = ModalThrough(*Platform.Desktop);
         dialog.LoadFromSettings(Settings);
         dialog.SetDatabase(Database);
+        dialog.SetAddressBooks(Folder(), [this](const std::vector<TAddressBook>& books,
+                                                TAddressBookRefresh::TDone done) {
+            RefreshSources(books, std::move(done));
+        });
         if (RunDialog(dialog) == QDialog::Accepted)
             fault = dialog.SaveToSettings(Settings);
     }
+    // The page wrote its address books at once, whatever the result.
+    AddressBooksEdited(before);
     // A field that is not a number leaves the settings stored so far in memory only: no
     // rebuild and no save until the next command that does them.
     if (!fault.isEmpty()) {
@@ -192,6 +203,7 @@ void TTovanForm::View2Click() {
 void TTovanForm::EditBirthdays1Click() {
     TEditBirthdays2 dialog(Database, *Platform.Prompts, *Platform.Files, Today(), this);
     dialog.ShowModal = ModalThrough(*Platform.Desktop);
+    dialog.SetAddressBooks(Folder(), AddressBooks);
     if (RunDialog(dialog) == QDialog::Accepted) {
         dialog.CommitTo(Database);
         try {

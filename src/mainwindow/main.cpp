@@ -218,7 +218,8 @@ int main(int argc, char** argv) {
     TQtFileChooser files;
     TQtColorChooser colors;
     TDBusNotifier notifier(QStringLiteral("Tovan"), QStringLiteral(TOVAN_APP_ID));
-    TKeychainStore secrets;
+    TKeychainStore keychain;
+    TSessionSecrets secrets(&keychain, prompts);
     TQtDesktop desktop;
     const TPlatform platform{&clock, &prompts, &tray,     &startup, &sound,  &launcher,
                              &files, &colors,  &notifier, &secrets, &desktop};

@@ -8,6 +8,9 @@
 #include <QSize>
 #include <QString>
 #include <array>
+#include <deque>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -115,7 +118,9 @@ private Q_SLOTS:
     // while its icon is really shown there, so that a minimised window is always reachable.
     void TrayChanged();
     // Reads the enabled address books anew, in the background; the lines follow when it ends.
-    // Runs at start-up and every kAddressBookHours while an address book is set.
+    // Reads the enabled address books anew, in the background; the lines follow when it ends.
+    // Runs at start-up, every kAddressBookHours while an address book is set, and from the
+    // right-click menu's "Refresh address books", which is there while one is set.
     void RefreshAddressBooks();
     // Window styles 1 to 3 in turn, saved at once.
     void ToggleView();
@@ -172,11 +177,21 @@ private:
     void SavePositionAndSettings();
     void StartSound();
     void StartCloseDown();
-    // Address books: reads which are set and their caches; the user's birthdays together
-    // with theirs, as the lines and notifications show them.
+    // Reads which address books are set, from the settings file as it is now, and their caches.
     void LoadAddressBooks();
     void ReadAddressBookCaches();
+    // The data folder without its final "/".
+    std::string Folder() const;
+    void MakeAddressBookRefresh();
+    // Refreshes `books` in the background, after the refresh under way if one is; `done` (may be
+    // empty) follows the window's own handling of the outcomes.
+    void RefreshSources(std::vector<TAddressBook> books, TAddressBookRefresh::TDone done);
+    void StartPendingRefresh();
     void AddressBooksRefreshed(const std::vector<TRefreshOutcome>& outcomes);
+    // After the View settings: the address books as the page left them; the new and changed
+    // ones are refreshed.
+    void AddressBooksEdited(const std::vector<TAddressBook>& before);
+    void UpdateRefreshCommand();
     const TTovanDatabase& ShownBirthdays();
     // The tray's tool tip with as much of the first address book trouble as fits.
     QString WithAddressBookTrouble(const QString& tip) const;
@@ -244,7 +259,14 @@ private:
     // Made when an address book is set: the network stays unloaded without one.
     TAddressBookRefresh* AddressBookRefresh = nullptr;
     QTimer* AddressBookTimer = nullptr;
+    // Why each address book's last refresh failed, by number, and those reasons as one text.
+    std::map<int, QString> FTroubles;
     QString FAddressBookTrouble;
+    struct TPendingRefresh {
+        std::vector<TAddressBook> Books;
+        TAddressBookRefresh::TDone Done;
+    };
+    std::deque<TPendingRefresh> FPendingRefreshes;
 
     TNotifications* Notices = nullptr;
 
@@ -266,6 +288,7 @@ private:
     QAction* MenuChange = nullptr;
     QAction* MenuDelete = nullptr;
     QAction* streep = nullptr;
+    QAction* RefreshAddressBooks1 = nullptr; // shown while an address book is set
     // Tray icon and its menu.
     TTrayIcon* TrayIcon = nullptr;
     QMenu* PopupMenu1 = nullptr;

@@ -148,6 +148,12 @@ void WriteAddressBookCache(const std::string& folder, int number, const TAddress
     WriteFileAtomic(InFolder(folder, SyncFileName(number)), SyncFileText(cache, Digest(text)));
 }
 
+void RemoveAddressBookCache(const std::string& folder, int number) {
+    // The sync file first: birthdays without it are still a cache, the reverse is none.
+    RemoveFile(InFolder(folder, SyncFileName(number)));
+    RemoveFile(InFolder(folder, CacheFileName(number)));
+}
+
 TAddressBookCache ReadAddressBookCache(const std::string& folder, int number,
                                        const std::string& url) {
     TAddressBookCache cache;

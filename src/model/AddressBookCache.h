@@ -48,5 +48,9 @@ TAddressBookCache ReadAddressBookCache(const std::string& folder, int number,
 // TTovanDatabase::Capacity birthdays (std::length_error beyond). Throws TFileError.
 void WriteAddressBookCache(const std::string& folder, int number, const TAddressBookCache& cache);
 
+// Deletes both files of address book `number`, for an address book the user removed. Throws
+// TFileError.
+void RemoveAddressBookCache(const std::string& folder, int number);
+
 // The .tvd text of the cache's birthdays, collection after collection.
 std::string CacheFileText(const TAddressBookCache& cache);

@@ -77,24 +77,36 @@ TAddressBookFetch::TAddressBookFetch(QNetworkAccessManager* network, TAddressBoo
       FPrevious(std::move(previous)), FToday(today), FLimits(limits), FOrigin(Q(FBook.Url)),
       FPin(PinnedDigest(FBook.Fingerprint)) {}
 
+bool IsWebAddress(const QString& address) {
+    return address.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
+           address.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
+}
+
+QString AddressProblem(const TAddressBook& book) {
+    const QString address = Q(book.Url);
+    if (!IsWebAddress(address))
+        return QString();
+    const QUrl url(address);
+    if (!url.isValid() || url.host().isEmpty())
+        return QStringLiteral("%1 is not a web address").arg(address);
+    if (!book.User.empty() &&
+        url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0 &&
+        !IsLocalHost(url.host()))
+        return QStringLiteral("a password goes only over https, and %1 is http").arg(Shown(url));
+    if (!book.Fingerprint.empty() && PinnedDigest(book.Fingerprint).isEmpty())
+        return QStringLiteral("the pinned fingerprint is no SHA-256 fingerprint (64 hex digits)");
+    return QString();
+}
+
 void TAddressBookFetch::Start() {
     const QString address = Q(FBook.Url);
-    if (!address.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) &&
-        !address.startsWith(QLatin1String("https://"), Qt::CaseInsensitive)) {
+    if (!IsWebAddress(address)) {
         const QUrl file(address);
         ReadLocal(file.isLocalFile() ? file.toLocalFile().toStdString() : FBook.Url);
         return;
     }
-    if (!FOrigin.isValid() || FOrigin.host().isEmpty())
-        return Fail(QStringLiteral("%1 is not a web address").arg(address));
-    if (!FBook.User.empty() &&
-        FOrigin.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0 &&
-        !IsLocalHost(FOrigin.host()))
-        return Fail(
-            QStringLiteral("a password goes only over https, and %1 is http").arg(Shown(FOrigin)));
-    if (!FBook.Fingerprint.empty() && FPin.isEmpty())
-        return Fail(
-            QStringLiteral("the pinned fingerprint is no SHA-256 fingerprint (64 hex digits)"));
+    if (const QString problem = AddressProblem(FBook); !problem.isEmpty())
+        return Fail(problem);
     if (IsVCardFileName(FOrigin.path().toStdString()))
         return FetchLink(FOrigin);
     // The address books found last time are asked again, without a new discovery.

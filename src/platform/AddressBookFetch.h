@@ -117,3 +117,9 @@ private:
 
 // True for this computer's names: localhost, 127.0.0.0/8 and ::1.
 bool IsLocalHost(const QString& host);
+// True for an http:// or https:// address; anything else is a file or folder path.
+bool IsWebAddress(const QString& address);
+// Why the address book cannot be refreshed as it is set up, found without asking the server: a
+// web address that is none, a password that would go over http to another computer, a pinned
+// fingerprint that is no SHA-256. Empty when there is nothing to say.
+QString AddressProblem(const TAddressBook& book);

@@ -14,11 +14,6 @@ namespace {
 
 constexpr const char* kPasswordPrefix = "TOVAN_PASSWORD_";
 
-bool IsWebAddress(const std::string& url) {
-    const std::string lower = AsciiLower(url.substr(0, 8));
-    return lower.rfind("http://", 0) == 0 || lower.rfind("https://", 0) == 0;
-}
-
 } // namespace
 
 std::string PasswordVariable(int number) {
@@ -80,17 +75,17 @@ bool TAddressBookRefresh::Start(const std::vector<TAddressBook>& books, const TD
     }
     for (std::size_t i = 0; i < FSlots.size(); ++i) {
         const TAddressBook& book = FSlots[i].Outcome.Book;
-        if (book.User.empty() || !IsWebAddress(book.Url)) {
+        if (book.User.empty() || !IsWebAddress(QString::fromStdString(book.Url))) {
             Fetch(i, QString());
         } else if (FEnvironmentPasswords.contains(book.Number)) {
             Fetch(i, FEnvironmentPasswords.value(book.Number));
         } else if (FSecrets != nullptr) {
-            FSecrets->Read(SecretKey(book),
-                           [this, i](std::optional<QString> password, const QString& error) {
-                               if (password)
-                                   return Fetch(i, *password);
-                               Finish(i, {}, error, 0);
-                           });
+            FSecrets->Read(SecretKey(book), [this, i](std::optional<QString> password, TSecretFault,
+                                                      const QString& error) {
+                if (password)
+                    return Fetch(i, *password);
+                Finish(i, {}, error, 0);
+            });
         } else {
             QMetaObject::invokeMethod(
                 this, [this, i] { Finish(i, {}, QStringLiteral("no secret store answers"), 0); },
@@ -102,8 +97,9 @@ bool TAddressBookRefresh::Start(const std::vector<TAddressBook>& books, const TD
 
 void TAddressBookRefresh::Fetch(std::size_t slot, const QString& password) {
     const TAddressBook& book = FSlots[slot].Outcome.Book;
-    auto* fetch = new TAddressBookFetch(IsWebAddress(book.Url) ? Network() : nullptr, book,
-                                        password, FSlots[slot].Previous, FToday, FLimits, this);
+    auto* fetch =
+        new TAddressBookFetch(IsWebAddress(QString::fromStdString(book.Url)) ? Network() : nullptr,
+                              book, password, FSlots[slot].Previous, FToday, FLimits, this);
     connect(fetch, &TAddressBookFetch::Finished, this, [this, slot, fetch] {
         fetch->deleteLater();
         Finish(slot, fetch->Result(), fetch->Error(), fetch->Requests());

@@ -19,6 +19,8 @@ public:
     // Does not ask about overwriting an existing file: the caller asks its own question.
     virtual QString SaveFileName(QWidget* parent, const QString& caption,
                                  const QString& filter) = 0;
+    // Chooses an existing folder: its full path, or an empty text when the user cancelled.
+    virtual QString FolderName(QWidget* parent, const QString& caption) = 0;
 };
 
 // QFileDialog, starting in the current directory.
@@ -28,4 +30,5 @@ public:
     QString OpenOrNewFileName(QWidget* parent, const QString& caption,
                               const QString& filter) override;
     QString SaveFileName(QWidget* parent, const QString& caption, const QString& filter) override;
+    QString FolderName(QWidget* parent, const QString& caption) override;
 };

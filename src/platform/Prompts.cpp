@@ -3,6 +3,9 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 
 namespace {
@@ -66,6 +69,20 @@ TAnswer TMessageBoxPrompts::Ask(QWidget* parent, TPromptIcon icon, const QString
     default:
         return TAnswer::Ok;
     }
+}
+
+std::optional<QString> TMessageBoxPrompts::AskPassword(QWidget* parent, const QString& caption,
+                                                       const QString& text) {
+    QInputDialog box(parent);
+    box.setWindowTitle(caption.isEmpty() ? QApplication::applicationDisplayName() : caption);
+    box.setLabelText(text);
+    // The text names an address that the user typed: never taken for rich text.
+    for (QLabel* label : box.findChildren<QLabel*>())
+        label->setTextFormat(Qt::PlainText);
+    box.setTextEchoMode(QLineEdit::Password);
+    if (box.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return box.textValue();
 }
 
 void CloseModalWindows() {

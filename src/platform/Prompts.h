@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 class QWidget;
 
@@ -16,6 +17,9 @@ public:
     // Shows a modal box and returns the button pressed (Cancel or No when it is closed).
     virtual TAnswer Ask(QWidget* parent, TPromptIcon icon, const QString& caption,
                         const QString& text, TPromptButtons buttons) = 0;
+    // Asks for a password in a box whose field hides what is typed; none when cancelled.
+    virtual std::optional<QString> AskPassword(QWidget* parent, const QString& caption,
+                                               const QString& text) = 0;
 
     void Notice(QWidget* parent, const QString& text, const QString& caption = QString()) {
         Ask(parent, TPromptIcon::None, caption, text, TPromptButtons::Ok);
@@ -30,6 +34,8 @@ class TMessageBoxPrompts final : public TPrompts {
 public:
     TAnswer Ask(QWidget* parent, TPromptIcon icon, const QString& caption, const QString& text,
                 TPromptButtons buttons) override;
+    std::optional<QString> AskPassword(QWidget* parent, const QString& caption,
+                                       const QString& text) override;
 };
 
 // Closes every modal window that is open, the innermost first, each as its Escape key would

@@ -94,7 +94,5 @@ void TXdgAutostart::Write(const QString& name, const QString& command) {
 
 void TXdgAutostart::Delete(const QString& name) {
     // A missing entry, or a missing folder, leaves nothing to delete.
-    const QByteArray file = QFile::encodeName(FileFor(name));
-    if (std::remove(file.constData()) != 0 && errno != ENOENT && errno != ENOTDIR)
-        throw TFileError("Unable to delete " + file.toStdString(), std::strerror(errno));
+    RemoveFile(QFile::encodeName(FileFor(name)).toStdString());
 }

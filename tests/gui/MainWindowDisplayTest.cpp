@@ -239,10 +239,11 @@ TEST_P(LineMenuTest, APressPreparesThePerLineItems) {
         if (items[i]->isVisible())
             visible << (items[i]->isSeparator() ? QStringLiteral("-") : items[i]->text());
     EXPECT_EQ(visible, c.Visible);
-    // The fixed items follow, always shown.
+    // The fixed items follow, always shown (without an address book, as here).
     QStringList fixed;
     for (int i = 6; i < items.size(); ++i)
-        fixed << (items[i]->isSeparator() ? QStringLiteral("-") : items[i]->text());
+        if (items[i]->isVisible())
+            fixed << (items[i]->isSeparator() ? QStringLiteral("-") : items[i]->text());
     EXPECT_EQ(fixed, (QStringList{"About", "-", "Font settings (F10)", "View settings (F11)",
                                   "Search (F3)", "Edit birthdays (F12)", "-",
                                   "Toggle view (Ctrl+Tab)", "Go to tray (Ctrl+T)", "-", "Quit"}));

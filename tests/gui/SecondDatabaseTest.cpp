@@ -6,9 +6,11 @@
 #include "TestData.h"
 #include "base/TextFile.h"
 #include "dialogs/addbd.h"
+#include "model/AddressBookCache.h"
 #include "model/DatabaseClass.h"
 #include "support/FakePlatform.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -16,8 +18,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -619,6 +624,80 @@ TEST_F(SecondDatabaseTest, AVCardFileOpensAsAReadOnlyImport) {
     EXPECT_TRUE(Button("Add1to2")->isEnabled());
     Select(2, {0});
     EXPECT_TRUE(Button("Remove2")->isEnabled());
+}
+
+// An address book of the settings opens from its cache as a second side that is only copied
+// from; nothing there is ever written.
+TEST_F(SecondDatabaseTest, AnAddressBookOpensReadOnlyAndItsCacheIsNeverWritten) {
+    TAddressBookCache cache;
+    cache.Url = "https://dav.example.com/";
+    cache.Refreshed = "2026-12-01 10:00:00";
+    cache.Collections.push_back(
+        {cache.Url,
+         "token",
+         "",
+         {{"/a.vcf", "1", "a", {"Anna", 1, 0, 1980}}, {"/d.vcf", "2", "d", {"Dora", 5, 4, 0}}}});
+    WriteAddressBookCache(Home.Path(), 3, cache);
+    const auto files = [this] {
+        std::string listing;
+        for (const auto& entry : std::filesystem::directory_iterator(Home.Path()))
+            listing += entry.path().filename().string() + "=" +
+                       ReadFileBytes(entry.path().string()) + "\n";
+        return listing;
+    };
+    Open();
+    EXPECT_FALSE(Button("SourceBut")->isVisible());
+    Dialog->SetAddressBooks(Home.Path(), {{3, "Family & friends", cache.Url, "anna", "", true},
+                                          {4, "Empty", "/nowhere.vcf", "", "", true}});
+    const std::string before = files();
+    ASSERT_TRUE(Button("SourceBut")->isVisible());
+    EXPECT_EQ(Dialog->width(), 241);
+    const QMenu* menu = Button("SourceBut")->menu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->actions().size(), 2);
+    EXPECT_EQ(menu->actions()[0]->text(), "Family && friends");
+
+    Dialog->findChild<QAction*>("OpenSource3")->trigger();
+    ExpectTwoDatabaseMode();
+    ASSERT_TRUE(Dialog->SecondIsImport());
+    EXPECT_FALSE(Button("SourceBut")->isVisible());
+    EXPECT_EQ(Dialog->windowTitle(),
+              "Advanced Birthday Control - address book Family & friends (read-only)");
+    EXPECT_EQ(Find<QLabel>("SecLabel")->text(), "Address book: Family & friends");
+    EXPECT_EQ(Rows(List(2)), (QStringList{"Anna", "Dora"}));
+    EXPECT_TRUE(Fake.Prompts.Texts().isEmpty());
+
+    // Nothing edits or saves it, whichever way it is asked to.
+    Select(2, {0, 1});
+    for (const char* name : {"Add2", "Change2", "Remove2", "Add1to2", "Save2But"})
+        EXPECT_FALSE(Button(name)->isEnabled()) << name;
+    Select(1, {0});
+    Dialog->Add1to2Click();
+    Select(2, {0, 1});
+    Dialog->Remove2Click();
+    Dialog->Save2ButClick();
+    EXPECT_EQ(Dialog->Database2()->Count(), 2);
+    EXPECT_FALSE(Dialog->SecondChanged());
+
+    // Copying to the own database skips who is there already.
+    QTest::mouseClick(Button("Add2to1"), Qt::LeftButton);
+    EXPECT_EQ(Fake.Prompts.Texts(),
+              QStringList{"1 birthdays added, 1 birthdays already existed and were skipped"});
+    EXPECT_TRUE(Dialog->Database1()->HasBirthday("Dora", 5, 4, 0));
+
+    Fake.Prompts.Asked.clear();
+    QTest::mouseClick(Button("OpenBut"), Qt::LeftButton);
+    ExpectOneDatabaseMode();
+    EXPECT_TRUE(Button("SourceBut")->isVisible());
+    EXPECT_TRUE(Fake.Prompts.Texts().isEmpty());
+
+    // One not read yet says so, and shows an empty side.
+    Dialog->findChild<QAction*>("OpenSource4")->trigger();
+    ASSERT_TRUE(Dialog->SecondIsImport());
+    EXPECT_EQ(List(2)->count(), 0);
+    EXPECT_EQ(Fake.Prompts.Texts(), QStringList{"Tovan has not read the address book Empty yet."});
+    Dialog->accept();
+    EXPECT_EQ(files(), before);
 }
 
 TEST_F(SecondDatabaseTest, AnImportSaysWhatItRefused) {

@@ -9,6 +9,7 @@
 #include <QMap>
 #include <QQueue>
 #include <QStringList>
+#include <QTimer>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -22,6 +23,7 @@
 #include "platform/Notifier.h"
 #include "platform/Platform.h"
 #include "platform/Prompts.h"
+#include "platform/SecretStore.h"
 #include "platform/SoundPlayer.h"
 #include "platform/StartupEntries.h"
 #include "platform/TrayShell.h"
@@ -55,6 +57,16 @@ public:
         if (!Answers.isEmpty())
             return Answers.dequeue();
         return buttons == TPromptButtons::Ok ? TAnswer::Ok : TAnswer::Cancel;
+    }
+    // The passwords typed into password boxes, in order; none (or an empty queue) is a
+    // cancelled box. Each box is recorded in Asked as well, with the Ok buttons.
+    QQueue<std::optional<QString>> Passwords;
+    std::optional<QString> AskPassword(QWidget* parent, const QString& caption,
+                                       const QString& text) override {
+        Asked.append({TPromptIcon::None, caption, text, TPromptButtons::Ok, parent});
+        if (WhileOpen)
+            WhileOpen(Asked.last());
+        return Passwords.isEmpty() ? std::nullopt : Passwords.dequeue();
     }
     QStringList Texts() const {
         QStringList texts;
@@ -160,7 +172,7 @@ public:
 class TFakeFileChooser final : public TFileChooser {
 public:
     struct TAsked {
-        QString Kind; // "open", "open or new" or "save"
+        QString Kind; // "open", "open or new", "save" or "folder"
         QString Caption;
         QString Filter;
     };
@@ -178,6 +190,9 @@ public:
     }
     QString SaveFileName(QWidget*, const QString& caption, const QString& filter) override {
         return Answer("save", caption, filter);
+    }
+    QString FolderName(QWidget*, const QString& caption) override {
+        return Answer("folder", caption, QString());
     }
 
 private:
@@ -256,6 +271,46 @@ public:
     void SkipTaskbar(QWidget&, bool skip) override { SkipsTaskbar = skip; }
 };
 
+// Passwords in a map, answered from the event loop as a real store answers; or, with Answers
+// false, no secret store at all.
+class TFakeSecretStore final : public TSecretStore {
+public:
+    bool Answers = true;
+    QMap<QString, QString> Stored;
+    QStringList Calls; // "read KEY", "write KEY", "remove KEY"
+
+    void Read(const QString& key, TFound found) override {
+        Calls << "read " + key;
+        Later([this, key, found = std::move(found)] {
+            if (!Answers)
+                return found(std::nullopt, TSecretFault::NoStore, NoStore());
+            if (!Stored.contains(key))
+                return found(std::nullopt, TSecretFault::NotStored, "no password is stored");
+            found(Stored.value(key), TSecretFault::None, QString());
+        });
+    }
+    void Write(const QString& key, const QString& password, TDone done) override {
+        Calls << "write " + key;
+        Later([this, key, password, done = std::move(done)] {
+            if (Answers)
+                Stored[key] = password;
+            done(Answers ? QString() : NoStore());
+        });
+    }
+    void Remove(const QString& key, TDone done) override {
+        Calls << "remove " + key;
+        Later([this, key, done = std::move(done)] {
+            if (Answers)
+                Stored.remove(key);
+            done(Answers ? QString() : NoStore());
+        });
+    }
+
+private:
+    static QString NoStore() { return QStringLiteral("no secret store answers: test"); }
+    template <class F> void Later(F f) { QTimer::singleShot(0, this, std::move(f)); }
+};
+
 // All doubles together, wired into a TPlatform.
 struct TFakePlatform {
     TFakeClock Clock;
@@ -268,9 +323,10 @@ struct TFakePlatform {
     TFakeColorChooser Colors;
     TFakeNotifier Notifier;
     TFakeDesktop Desktop;
+    TFakeSecretStore Secrets;
 
     TPlatform Platform() {
         return TPlatform{&Clock, &Prompts, &Tray,     &Startup, &Sound,  &Launcher,
-                         &Files, &Colors,  &Notifier, nullptr,  &Desktop};
+                         &Files, &Colors,  &Notifier, &Secrets, &Desktop};
     }
 };
