@@ -256,6 +256,30 @@ bool FileExists(const std::string& fileName) {
     return ::lstat(fileName.c_str(), &st) == 0;
 }
 
+void CreateFolders(const std::string& folder) {
+    // Each folder from the top down: the first that is missing is followed only by missing ones.
+    for (std::size_t end = folder.find('/', 1);; end = folder.find('/', end + 1)) {
+        const std::string name = folder.substr(0, end);
+        struct stat st {};
+        if (!name.empty() && ::stat(name.c_str(), &st) != 0 &&
+            (errno != ENOENT || (::mkdir(name.c_str(), 0777) != 0 && errno != EEXIST)))
+            throw TFileError("Unable to create " + folder, SystemReason(errno));
+        if (end == std::string::npos)
+            break;
+    }
+    struct stat st {};
+    const int err = ::stat(folder.c_str(), &st) != 0 ? errno : S_ISDIR(st.st_mode) ? 0 : EEXIST;
+    if (err != 0)
+        throw TFileError("Unable to create " + folder, SystemReason(err));
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+    struct stat first {};
+    struct stat second {};
+    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
 std::string ReadFileBytes(const std::string& fileName) {
     const auto fail = [&](const std::string& reason) {
         throw TFileError("Unable to read " + fileName, reason);

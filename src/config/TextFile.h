@@ -25,6 +25,14 @@ private:
 // refuses what it cannot read.
 bool FileExists(const std::string& fileName);
 
+// Creates the folder and each missing folder above it; a folder that exists (or a link to one)
+// is fine. Throws TFileError("Unable to create <folder>", reason), "File exists" when something
+// else stands in the way.
+void CreateFolders(const std::string& folder);
+
+// True when both names stand for one file or folder that exists, links followed.
+bool SameFile(const std::string& a, const std::string& b);
+
 // The bytes of a regular file (or a link to one). Throws TFileError("Unable to read <name>",
 // reason); anything but a regular file is refused without waiting on it, with the reason "Is a
 // directory", "Too many levels of symbolic links", "symbolic link to a missing file" or "not a
