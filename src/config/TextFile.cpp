@@ -334,23 +334,24 @@ std::string ReadTextFile(const std::string& fileName) {
     return bytes;
 }
 
+std::string_view TLineReader::Next(std::size_t from, std::size_t* after) const {
+    const std::size_t end = std::min(FindLineBreak(FText, from), FText.size());
+    std::size_t next = end;
+    if (next < FText.size())
+        next += FText.compare(next, 2, "\r\n") == 0 ? 2 : 1;
+    if (after != nullptr)
+        *after = next;
+    return FText.substr(from, end - from);
+}
+
+std::string_view BeforeEndMark(std::string_view text) {
+    return text.substr(0, text.find('\x1A'));
+}
+
 std::vector<std::string_view> SplitLines(std::string_view text) {
-    const auto eof = text.find('\x1A');
-    if (eof != std::string_view::npos)
-        text = text.substr(0, eof);
     std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const auto end = FindLineBreak(text, start);
-        if (end == std::string_view::npos) {
-            lines.push_back(text.substr(start));
-            break;
-        }
-        lines.push_back(text.substr(start, end - start));
-        start = end + 1;
-        if (text[end] == '\r' && start < text.size() && text[start] == '\n')
-            ++start;
-    }
+    for (TLineReader reader(BeforeEndMark(text)); !reader.AtEnd();)
+        lines.push_back(reader.Take());
     return lines;
 }
 
