@@ -61,7 +61,9 @@ bool ParseTvdLine(std::string_view rawLine, TTovane& entry) {
     // The smallest 32-bit month has no zero-based counterpart.
     if (!month.Ok || !day.Ok || !year.Ok || month.Value == INT32_MIN)
         return false;
-    entry.Name.assign(name);
+    // A string of its own size: assigned into the moved-from name of the last entry, it would
+    // take twice the room of the short-string buffer.
+    entry.Name = std::string(name);
     entry.Day = day.Value;
     entry.Month = month.Value - 1;
     entry.Year = year.Value;
