@@ -18,6 +18,7 @@
 #include "cli/PrintOutput.h"
 #include "system/DataFolder.h"
 #include "system/InstallLayout.h"
+#include "system/LocaleChoice.h"
 #include "config/SettingsUnit.h"
 #include "config/TaalUnit.h"
 #include "base/TextFile.h"
@@ -193,9 +194,11 @@ int PrintLines(const TDate& today, const TPrintOptions& options) {
 int main(int argc, char** argv) {
     KeepStandardStreamsOpen();
     // Only what the program reads from the locale: its character set, the day and month names,
-    // and the system's error messages. Loading all twelve categories costs a login shell time.
-    for (const int category : {LC_CTYPE, LC_TIME, LC_MESSAGES})
-        std::setlocale(category, "");
+    // and the system's error messages. Loading all twelve categories costs a login shell time;
+    // loading C.UTF-8's, which print as C does, would add a tenth to the memory of a run.
+    if (LocaleMayDifferFromC())
+        for (const int category : {LC_CTYPE, LC_TIME, LC_MESSAGES})
+            std::setlocale(category, "");
     // Output beyond the file size limit fails with "File too large" and the exit status says so,
     // instead of the signal ending the program.
     std::signal(SIGXFSZ, SIG_IGN);

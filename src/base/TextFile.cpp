@@ -281,6 +281,30 @@ void RemoveFile(const std::string& fileName) {
         throw TFileError("Unable to delete " + fileName, std::strerror(errno));
 }
 
+void CreateFolders(const std::string& folder) {
+    // Each folder from the top down: the first that is missing is followed only by missing ones.
+    for (std::size_t end = folder.find('/', 1);; end = folder.find('/', end + 1)) {
+        const std::string name = folder.substr(0, end);
+        struct stat st {};
+        if (!name.empty() && ::stat(name.c_str(), &st) != 0 &&
+            (errno != ENOENT || (::mkdir(name.c_str(), 0777) != 0 && errno != EEXIST)))
+            throw TFileError("Unable to create " + folder, SystemReason(errno));
+        if (end == std::string::npos)
+            break;
+    }
+    struct stat st {};
+    const int err = ::stat(folder.c_str(), &st) != 0 ? errno : S_ISDIR(st.st_mode) ? 0 : EEXIST;
+    if (err != 0)
+        throw TFileError("Unable to create " + folder, SystemReason(err));
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+    struct stat first {};
+    struct stat second {};
+    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
 std::string ReadFileBytes(const std::string& fileName) {
     const auto fail = [&](const std::string& reason) {
         throw TFileError("Unable to read " + fileName, reason);
@@ -335,23 +359,24 @@ std::string ReadTextFile(const std::string& fileName) {
     return bytes;
 }
 
+std::string_view TLineReader::Next(std::size_t from, std::size_t* after) const {
+    const std::size_t end = std::min(FindLineBreak(FText, from), FText.size());
+    std::size_t next = end;
+    if (next < FText.size())
+        next += FText.compare(next, 2, "\r\n") == 0 ? 2 : 1;
+    if (after != nullptr)
+        *after = next;
+    return FText.substr(from, end - from);
+}
+
+std::string_view BeforeEndMark(std::string_view text) {
+    return text.substr(0, text.find('\x1A'));
+}
+
 std::vector<std::string_view> SplitLines(std::string_view text) {
-    const auto eof = text.find('\x1A');
-    if (eof != std::string_view::npos)
-        text = text.substr(0, eof);
     std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const auto end = FindLineBreak(text, start);
-        if (end == std::string_view::npos) {
-            lines.push_back(text.substr(start));
-            break;
-        }
-        lines.push_back(text.substr(start, end - start));
-        start = end + 1;
-        if (text[end] == '\r' && start < text.size() && text[start] == '\n')
-            ++start;
-    }
+    for (TLineReader reader(BeforeEndMark(text)); !reader.AtEnd();)
+        lines.push_back(reader.Take());
     return lines;
 }
 

@@ -29,6 +29,14 @@ bool FileExists(const std::string& fileName);
 // Throws TFileError("Unable to delete <name>", reason).
 void RemoveFile(const std::string& fileName);
 
+// Creates the folder and each missing folder above it; a folder that exists (or a link to one)
+// is fine. Throws TFileError("Unable to create <folder>", reason), "File exists" when something
+// else stands in the way.
+void CreateFolders(const std::string& folder);
+
+// True when both names stand for one file or folder that exists, links followed.
+bool SameFile(const std::string& a, const std::string& b);
+
 // The bytes of a regular file (or a link to one). Throws TFileError("Unable to read <name>",
 // reason); anything but a regular file is refused without waiting on it, with the reason "Is a
 // directory", "Too many levels of symbolic links", "symbolic link to a missing file" or "not a
@@ -62,8 +70,27 @@ std::string Windows1252ToUtf8(std::string_view bytes);
 // ReadFileBytes then DecodeText.
 std::string ReadTextFile(const std::string& fileName);
 
-// Splits text into lines. CR LF, a lone CR and a lone LF each end a line; a byte 26 ends the
-// text; a last line without an end is kept, an empty text has no lines.
+// The lines of a text, one at a time: CR LF, a lone CR and a lone LF each end a line; a last
+// line without an end is kept, an empty text has no lines.
+class TLineReader {
+public:
+    explicit TLineReader(std::string_view text) : FText(text) {}
+    bool AtEnd() const { return FPos >= FText.size(); }
+    // The next line, without its end; Peek leaves it to be read.
+    std::string_view Peek() const { return Next(FPos, nullptr); }
+    std::string_view Take() { return Next(FPos, &FPos); }
+
+private:
+    std::string_view Next(std::size_t from, std::size_t* after) const;
+
+    std::string_view FText;
+    std::size_t FPos = 0;
+};
+
+// The text before its first byte 26 (Ctrl-Z), which ends a text file.
+std::string_view BeforeEndMark(std::string_view text);
+
+// The lines of the text before its end mark, as TLineReader reads them.
 std::vector<std::string_view> SplitLines(std::string_view text);
 
 // A byte 26 (Ctrl-Z) ends a text file, but only blanks and line ends may follow it. When

@@ -3,7 +3,6 @@
 
 #include <cstdio>
 #include <ctime>
-#include <filesystem>
 #include <new>
 #include <optional>
 #include <set>
@@ -127,7 +126,7 @@ int Import(const std::string& fileName, bool dryRun) {
         if (!database.AddBirthday(entry.Name, entry.Day, entry.Month, entry.Year))
             throw std::logic_error("a checked birthday was refused: " + entry.Name);
     if (!dryRun && !added.empty()) {
-        std::filesystem::create_directories(DataFolderPath());
+        CreateFolders(DataFolderPath());
         database.SaveToFile();
     }
 
@@ -180,17 +179,17 @@ std::optional<int> StreamNumber(const std::string& fileName) {
 }
 
 // The folder a file name is in.
-std::string FolderOf(const std::filesystem::path& file) {
-    return file.has_parent_path() ? file.parent_path().string() : ".";
+std::string FolderOf(const std::string& file) {
+    const std::size_t slash = file.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : file.substr(0, slash);
 }
 
 // Why the calendar must not be saved as `target`: it is the database, or in the data folder
 // with the settings, the texts and the notice log. Empty when it may.
 std::string ForbiddenTarget(const std::string& target, const std::string& database) {
-    std::error_code ec;
-    if (std::filesystem::equivalent(target, database, ec))
+    if (SameFile(target, database))
         return "the calendar would replace the database " + database;
-    if (std::filesystem::equivalent(FolderOf(target), DataFolderPath(), ec))
+    if (SameFile(FolderOf(target), DataFolderPath()))
         return "the calendar cannot go into Tovan's data folder " + DataFolderPath();
     return {};
 }

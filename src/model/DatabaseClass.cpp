@@ -61,7 +61,9 @@ bool ParseTvdLine(std::string_view rawLine, TTovane& entry) {
     // The smallest 32-bit month has no zero-based counterpart.
     if (!month.Ok || !day.Ok || !year.Ok || month.Value == INT32_MIN)
         return false;
-    entry.Name.assign(name);
+    // A string of its own size: assigned into the moved-from name of the last entry, it would
+    // take twice the room of the short-string buffer.
+    entry.Name = std::string(name);
     entry.Day = day.Value;
     entry.Month = month.Value - 1;
     entry.Year = year.Value;
@@ -82,10 +84,14 @@ bool TTovanDatabase::LoadFromFile() {
     const bool whole = CutAtEndMark(text);
     FEntries.clear();
     FOverflowed = false;
-    const std::vector<std::string_view> lines = SplitLines(text);
-    FEntries.reserve(std::min(lines.size(), static_cast<std::size_t>(Capacity)));
+    // Room for an entry a line, the lines counted rather than listed (a list of a thousand takes
+    // 16 KB); a file of lone CRs grows its entries as it goes.
+    text = BeforeEndMark(text);
+    const auto lineEnds = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+    FEntries.reserve(std::min(lineEnds + 1, static_cast<std::size_t>(Capacity)));
     TTovane entry;
-    for (const std::string_view line : lines) {
+    for (TLineReader lines(text); !lines.AtEnd();) {
+        const std::string_view line = lines.Take();
         if (line.empty() || line.front() == '!')
             continue;
         // After the first bad line nothing more is taken, so the rest need not be parsed.

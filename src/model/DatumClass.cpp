@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/DatumClass.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 #include "config/TaalUnit.h"
@@ -12,11 +13,15 @@ namespace {
 constexpr const char* kUnsupportedTemplate =
     "date could not be succesfully retrieved, check tovan.tvt";
 
-// `value` in decimal with leading zeros up to `digits` digits.
+// `value` in decimal with leading zeros up to `digits` characters, a minus sign among them, as
+// printf's "%0*d" writes it. Not printf itself: hardened, that is a function of its own, which
+// --print would call for this line alone.
 std::string ZeroPadded(int value, int digits) {
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "%0*d", digits, value);
-    return buffer;
+    std::string text = std::to_string(std::abs(static_cast<std::int64_t>(value)));
+    const std::size_t width = static_cast<std::size_t>(std::max(digits - (value < 0 ? 1 : 0), 0));
+    if (text.size() < width)
+        text.insert(0, width - text.size(), '0');
+    return value < 0 ? "-" + text : text;
 }
 
 } // namespace

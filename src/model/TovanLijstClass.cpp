@@ -2,7 +2,6 @@
 #include "model/TovanLijstClass.h"
 
 #include <algorithm>
-#include <array>
 #include <climits>
 #include <cstdint>
 #include <iterator>
@@ -80,34 +79,46 @@ std::vector<TSelectedBirthday> SelectBirthdays(const TTovanDatabase& database,
     // Table days 1..366 can only be reached from k in -365..732. A day outside the table (an
     // entry with a nonsense Day) has a single k: d - 366 for d <= 0, d + 366 for d > 366; both
     // lie outside -365..732, so those entries come before or after the walk over the table.
-    std::array<std::vector<int>, kDaysInTable + 1> table;
+    const std::vector<TTovane>& entries = database.Entries();
+    // Birthdays of 29 February, held apart when they move in years without that day.
+    const auto movesInCommonYears = [leapDay](const TTovane& e) {
+        return leapDay != TLeapDay::Keep && e.Day == 29 && e.Month == 1;
+    };
+    // The entries of each table day in database order, sorted by counting into one array:
+    // entries of day d are byDay[dayStart[d]] up to byDay[dayStart[d + 1]].
+    std::vector<int> dayStart(kDaysInTable + 2, 0);
     std::map<std::int64_t, std::vector<int>> before;
     std::map<std::int64_t, std::vector<int>> after;
-    // Birthdays of 29 February, held apart when they move in years without that day.
     std::vector<int> leapDays;
-    std::string name;
-    int day = 0;
-    int month = 0;
-    int year = 0;
     for (int i = 0; i < database.Count(); ++i) {
-        database.GetBirthday(i, name, day, month, year);
-        const int d = TTovanDatabase::EntryDayOfYear(day, month);
-        if (leapDay != TLeapDay::Keep && day == 29 && month == 1)
+        const TTovane& entry = entries[static_cast<std::size_t>(i)];
+        const int d = TTovanDatabase::EntryDayOfYear(entry.Day, entry.Month);
+        if (movesInCommonYears(entry))
             leapDays.push_back(i);
         else if (d >= 1 && d <= kDaysInTable)
-            table[static_cast<std::size_t>(d)].push_back(i);
+            ++dayStart[static_cast<std::size_t>(d) + 1];
         else if (d < 1)
             before[static_cast<std::int64_t>(d) - kDaysInTable].push_back(i);
         else
             after[static_cast<std::int64_t>(d) + kDaysInTable].push_back(i);
     }
+    for (std::size_t d = 1; d < dayStart.size(); ++d)
+        dayStart[d] += dayStart[d - 1];
+    std::vector<int> byDay(static_cast<std::size_t>(dayStart.back()));
+    std::vector<int> filled(dayStart.begin(), dayStart.end() - 1);
+    for (int i = 0; i < database.Count(); ++i) {
+        const TTovane& entry = entries[static_cast<std::size_t>(i)];
+        const int d = TTovanDatabase::EntryDayOfYear(entry.Day, entry.Month);
+        if (!movesInCommonYears(entry) && d >= 1 && d <= kDaysInTable)
+            byDay[static_cast<std::size_t>(filled[static_cast<std::size_t>(d)]++)] = i;
+    }
 
-    const auto emit = [&](std::int64_t k, const std::vector<int>& indices) {
+    const auto emit = [&](std::int64_t k, const int* begin, const int* end) {
         const int offset = k < 1 ? -1 : (k > kDaysInTable ? 1 : 0);
-        for (const int index : indices) {
-            database.GetBirthday(index, name, day, month, year);
+        for (const int* index = begin; index != end; ++index) {
+            const int year = entries[static_cast<std::size_t>(*index)].Year;
             TSelectedBirthday line;
-            line.Index = index;
+            line.Index = *index;
             line.Distance = Saturate(k - today);
             line.When = k < today ? -1 : (k > today ? 1 : 0);
             line.Offset = offset;
@@ -118,7 +129,7 @@ std::vector<TSelectedBirthday> SelectBirthdays(const TTovanDatabase& database,
     };
     const auto emitOutside = [&](const std::map<std::int64_t, std::vector<int>>& buckets) {
         for (auto it = buckets.lower_bound(first); it != buckets.end() && it->first <= last; ++it)
-            emit(it->first, it->second);
+            emit(it->first, it->second.data(), it->second.data() + it->second.size());
     };
 
     emitOutside(before);
@@ -128,20 +139,21 @@ std::vector<TSelectedBirthday> SelectBirthdays(const TTovanDatabase& database,
     std::vector<int> merged;
     for (std::int64_t k = walkFirst; k <= walkLast; ++k) {
         const std::int64_t d = k < 1 ? k + kDaysInTable : (k > kDaysInTable ? k - kDaysInTable : k);
-        const std::vector<int>& onDay = table[static_cast<std::size_t>(d)];
+        const int* onDay = byDay.data() + dayStart[static_cast<std::size_t>(d)];
+        const int* onDayEnd = byDay.data() + dayStart[static_cast<std::size_t>(d) + 1];
         if (!leapDays.empty()) {
             const int offset = k < 1 ? -1 : (k > kDaysInTable ? 1 : 0);
             const int leapDayNumber =
                 IsLeapYear(todayDate.Year + offset) ? kFebruary29 : leapTarget;
             if (d == leapDayNumber) {
                 merged.clear();
-                std::merge(onDay.begin(), onDay.end(), leapDays.begin(), leapDays.end(),
+                std::merge(onDay, onDayEnd, leapDays.begin(), leapDays.end(),
                            std::back_inserter(merged));
-                emit(k, merged);
+                emit(k, merged.data(), merged.data() + merged.size());
                 continue;
             }
         }
-        emit(k, onDay);
+        emit(k, onDay, onDayEnd);
     }
     emitOutside(after);
     return result;

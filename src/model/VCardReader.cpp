@@ -59,29 +59,6 @@ std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian) {
     return out;
 }
 
-// The physical lines of the file: CR LF, a lone LF and a lone CR each end one.
-class TLineReader {
-public:
-    explicit TLineReader(std::string_view text) : FText(text) {}
-    bool AtEnd() const { return FPos >= FText.size(); }
-    std::string_view Peek() const { return Next(FPos, nullptr); }
-    std::string_view Take() { return Next(FPos, &FPos); }
-
-private:
-    std::string_view Next(std::size_t from, std::size_t* after) const {
-        const std::size_t end = std::min(FText.find_first_of("\r\n", from), FText.size());
-        std::size_t next = end;
-        if (next < FText.size())
-            next += FText.compare(next, 2, "\r\n") == 0 ? 2 : 1;
-        if (after != nullptr)
-            *after = next;
-        return FText.substr(from, end - from);
-    }
-
-    std::string_view FText;
-    std::size_t FPos = 0;
-};
-
 // The position of the first `c` outside double quotes, or npos.
 std::size_t FindUnquoted(std::string_view text, char c) {
     bool quoted = false;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "system/InstallLayout.h"
 
-#include <filesystem>
+#include <string_view>
 
 // The relative paths between the two installed folders come from the build's install
 // directories, so that a tree installed under any prefix, or moved whole, still works.
@@ -12,11 +12,35 @@
 
 namespace {
 
-// `name` in `relative` to the folder of `program`, without "..": the path goes into start-up
-// entries.
+// The path without "." and empty parts, each ".." taken back against the part before it (at the
+// root there is none to take back): the path goes into start-up entries.
+std::string NormalPath(std::string_view path) {
+    const bool absolute = path.starts_with('/');
+    std::vector<std::string_view> parts;
+    while (!path.empty()) {
+        const std::size_t slash = path.find('/');
+        const std::string_view part = path.substr(0, slash);
+        path.remove_prefix(slash == std::string_view::npos ? path.size() : slash + 1);
+        if (part.empty() || part == ".")
+            continue;
+        if (part != "..")
+            parts.push_back(part);
+        else if (!parts.empty() && parts.back() != "..")
+            parts.pop_back();
+        else if (!absolute)
+            parts.push_back(part);
+    }
+    std::string normal = absolute ? "/" : "";
+    for (const std::string_view part : parts)
+        normal.append(normal.empty() || normal.back() == '/' ? "" : "/").append(part);
+    return normal.empty() ? "." : normal;
+}
+
+// `name` in `relative` to the folder of `program`.
 std::string Beside(const std::string& program, const char* relative, const char* name) {
-    const std::filesystem::path folder = std::filesystem::path(program).parent_path();
-    return (folder / relative / name).lexically_normal().string();
+    const std::size_t slash = program.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : program.substr(0, slash + 1);
+    return NormalPath(folder + "/" + relative + "/" + name);
 }
 
 } // namespace

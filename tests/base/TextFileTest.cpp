@@ -630,6 +630,59 @@ TEST_F(WriteFileAtomicTest, TheTempFileOfARunningSaveIsNotStale) {
     }
 }
 
+TEST(CreateFoldersTest, CreatesWhatIsMissingAndNamesWhatStandsInTheWay) {
+    const struct {
+        const char* Label;
+        const char* Folder;
+        const char* Reason; // empty: created
+    } cases[] = {
+        {"missing folders", "new/a/b", ""},
+        {"ends with a slash", "new/c/", ""},
+        {"one that exists", "folder", ""},
+        {"a link to one", "link", ""},
+        {"below the link", "link/new", ""},
+        {"a file in its place", "file", "File exists"},
+        {"a file above it", "file/new", "Not a directory"},
+        {"a dangling link above it", "dangling/new", "No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Label);
+        TTempDir dir;
+        fs::create_directory(dir.File("folder"));
+        fs::create_directory_symlink(dir.File("folder"), dir.File("link"));
+        fs::create_symlink(dir.File("gone"), dir.File("dangling"));
+        dir.Write("file", "x");
+        const std::string folder = dir.File(c.Folder);
+        try {
+            CreateFolders(folder);
+            EXPECT_STREQ(c.Reason, "");
+            EXPECT_TRUE(fs::is_directory(folder));
+        } catch (const TFileError& e) {
+            EXPECT_EQ(e.what(), "Unable to create " + folder + ": " + c.Reason);
+        }
+        EXPECT_EQ(dir.Read("file"), "x");
+    }
+}
+
+TEST(SameFileTest, OneFileUnderTwoNamesButNotTwoAlikeOrMissingOnes) {
+    TTempDir dir;
+    dir.Write("a", "same");
+    dir.Write("b", "same");
+    fs::create_symlink(dir.File("a"), dir.File("to-a"));
+    const struct {
+        const char* First;
+        const char* Second;
+        bool Same;
+    } cases[] = {
+        {"a", "a", true},  {"a", "./a", true},   {"to-a", "a", true},
+        {".", "", true}, // the folder itself
+        {"a", "b", false}, {"a", "gone", false}, {"gone", "gone", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SameFile(dir.File(c.First), dir.File(c.Second)), c.Same)
+            << c.First << " " << c.Second;
+}
+
 TEST(ReadFileBytesTest, MissingFileFailsWithItsName) {
     TTempDir dir;
     const std::string name = dir.File("none.ini");

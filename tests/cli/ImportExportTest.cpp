@@ -337,6 +337,16 @@ TEST_F(ImportExportTest, FirstImportCreatesTheDataFolder) {
                               "XDG_RUNTIME_DIR='" + Runtime.Path() + "'");
     EXPECT_EQ(run.Status, 0) << run.Err;
     EXPECT_NE(Home.Read("new/tovan/tovan.tvd").find(";Anna Svensson"), std::string::npos);
+
+    // A file where a folder must go is named with the system's reason.
+    Home.Write("file", "x");
+    const TRun blocked =
+        RunTovan(Home.File("file/tovan"), "--import '" + Fixture("contacts-web-3.0.vcf") + "'",
+                 "XDG_RUNTIME_DIR='" + Runtime.Path() + "'");
+    EXPECT_EQ(blocked.Status, 1);
+    EXPECT_EQ(blocked.Err,
+              "tovan: Unable to create " + Home.File("file/tovan") + ": Not a directory\n");
+    EXPECT_EQ(blocked.Out, "");
 }
 
 TEST_F(ImportExportTest, OptionsGoOneAtATime) {

@@ -525,6 +525,31 @@ TEST_F(PrintTest, DataFileThatIsNoRegularFileIsRefused) {
     }
 }
 
+// C and C.UTF-8 print the same lines without loading a locale; but C.UTF-8, unlike C, follows
+// LANGUAGE for the system's messages, and then the locale is loaded as for any other.
+TEST_F(PrintTest, CUtf8PrintsAsCAndStillTranslatesMessagesForLanguage) {
+    const std::string inC = RunTovan(Home.Path(), "--print --date 2025-12-24", "LC_ALL=C").Out;
+    ASSERT_NE(inC.find("Today is Wednesday, December 24, 2025\n"), std::string::npos) << inC;
+    EXPECT_EQ(RunTovan(Home.Path(), "--print --date 2025-12-24", "LC_ALL=C.UTF-8").Out, inC);
+
+    if (!fs::exists("/usr/share/locale/de/LC_MESSAGES/libc.mo"))
+        GTEST_SKIP() << "without libc-l10n the system's messages have no German";
+    fs::remove(Home.File("tovan.tvd"));
+    fs::create_directory(Home.File("tovan.tvd"));
+    const struct {
+        const char* Env;
+        const char* Reason;
+    } cases[] = {
+        {"LC_ALL=C LANGUAGE=de", "Is a directory"},
+        {"LC_ALL=C.UTF-8", "Is a directory"},
+        {"LC_ALL=C.UTF-8 LANGUAGE=de", "Ist ein Verzeichnis"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RunTovan(Home.Path(), "--print", c.Env).Err,
+                  "tovan: Unable to read " + Home.File("tovan.tvd") + ": " + c.Reason + "\n")
+            << c.Env;
+}
+
 TEST(PrintUsageTest, BadArgumentsGiveOneLineAndStatusTwo) {
     const struct {
         const char* Label;

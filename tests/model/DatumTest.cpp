@@ -68,6 +68,30 @@ TEST(DatumTest, CustomTemplates) {
     }
 }
 
+// Numbers keep their width: a year before 1000 has four digits, its short form two.
+TEST(DatumTest, NumbersArePaddedWithZeros) {
+    const TModelTexts custom({{"date long", "%fullyear% %shortyear% %monthnumber% %daynumber%"},
+                              {"date short", "%fullyear% %shortyear% %monthnumber% %daynumber%"}});
+    const struct {
+        TDate Today;
+        const char* LongText;
+        const char* ShortText;
+    } rows[] = {
+        {{5, 3, 5}, "0005 05 3 5", "0005 05 03 05"},
+        {{987, 11, 12}, "0987 87 11 12", "0987 87 11 12"},
+        {{2026, 1, 9}, "2026 26 1 9", "2026 26 01 09"},
+        {{12345, 1, 1}, "12345 45 1 1", "12345 45 01 01"},
+    };
+    for (const auto& r : rows) {
+        TDatum line;
+        line.UpdateText(custom.Texts, r.Today);
+        EXPECT_EQ(line.Text, r.LongText);
+        line.SetShort();
+        line.UpdateText(custom.Texts, r.Today);
+        EXPECT_EQ(line.Text, r.ShortText);
+    }
+}
+
 TEST(DatumTest, NamesComeFromTheLoadedLanguage) {
     const TModelTexts dutch({{"Thursday", "donderdag"},
                              {"March", "maart"},

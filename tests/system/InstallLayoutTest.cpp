@@ -21,6 +21,13 @@ TEST(InstallLayout, EachProgramFindsTheOtherBesideItThenInTheInstalledFolder) {
               (TPaths{"/usr/libexec/tovan/tovan", "/usr/bin/tovan"}));
     EXPECT_EQ(TovanProgramCandidates("/opt/t/build/tovan-window"),
               (TPaths{"/opt/t/build/tovan", "/opt/bin/tovan"}));
+    // Started by a name without a folder, at the root, or by a path spelled the long way.
+    EXPECT_EQ(WindowProgramCandidates("tovan"),
+              (TPaths{"tovan-window", "../libexec/tovan/tovan-window"}));
+    EXPECT_EQ(TovanProgramCandidates("/tovan-window"), (TPaths{"/tovan", "/bin/tovan"}));
+    EXPECT_EQ(WindowProgramCandidates("/opt//t/./build/tovan"),
+              (TPaths{"/opt/t/build/tovan-window", "/opt/t/libexec/tovan/tovan-window"}));
+    EXPECT_EQ(TovanProgramCandidates("w/tovan-window"), (TPaths{"w/tovan", "../bin/tovan"}));
 }
 
 // The installed window's help page is in the documentation folder of its own install; from a
