@@ -7,9 +7,9 @@
 #include <string>
 #include <unistd.h>
 
+#include "base/Date.h"
 #include "base/TextFile.h"
 #include "model/DatabaseClass.h"
-#include "base/Date.h"
 #include "model/ICalendarWriter.h"
 #include "model/VCardReader.h"
 

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "FuzzSupport.h"
-#include "config/SettingsUnit.h"
 #include "base/TextFile.h"
+#include "config/SettingsUnit.h"
 
 // Saves the settings to `file`, loads them back and saves again: both saves must write the same
 // bytes, or a value did not survive the file.

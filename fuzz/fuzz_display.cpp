@@ -4,9 +4,9 @@
 #include <stdexcept>
 
 #include "FuzzSupport.h"
+#include "base/TextFile.h"
 #include "config/SettingsUnit.h"
 #include "config/TaalUnit.h"
-#include "base/TextFile.h"
 #include "model/DatabaseClass.h"
 #include "model/DatabaseLoad.h"
 #include "model/DisplayLines.h"

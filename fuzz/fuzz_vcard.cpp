@@ -3,9 +3,9 @@
 // one the database would take, every card is accounted for, the birthdays survive a .tvd save
 // and load, and their calendar keeps its line rules.
 #include "FuzzSupport.h"
+#include "base/Date.h"
 #include "base/TextFile.h"
 #include "model/DatabaseClass.h"
-#include "base/Date.h"
 #include "model/ICalendarWriter.h"
 #include "model/VCardReader.h"
 

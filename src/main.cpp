@@ -13,20 +13,20 @@
 #include <unistd.h>
 #include <vector>
 
+#include "base/Date.h"
+#include "base/TextFile.h"
 #include "cli/ImportExport.h"
 #include "cli/Messages.h"
 #include "cli/PrintOutput.h"
+#include "config/SettingsUnit.h"
+#include "config/TaalUnit.h"
+#include "model/DatabaseClass.h"
+#include "model/DatabaseLoad.h"
+#include "model/DisplayLines.h"
+#include "model/ShownBirthdays.h"
 #include "system/DataFolder.h"
 #include "system/InstallLayout.h"
 #include "system/LocaleChoice.h"
-#include "config/SettingsUnit.h"
-#include "config/TaalUnit.h"
-#include "base/TextFile.h"
-#include "model/DatabaseClass.h"
-#include "model/DatabaseLoad.h"
-#include "base/Date.h"
-#include "model/DisplayLines.h"
-#include "model/ShownBirthdays.h"
 
 namespace {
 

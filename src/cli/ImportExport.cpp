@@ -10,16 +10,16 @@
 #include <tuple>
 #include <unistd.h>
 
-#include "cli/Messages.h"
-#include "system/DataFolder.h"
-#include "system/InstanceLock.h"
-#include "config/SettingsUnit.h"
-#include "base/TextFile.h"
-#include "model/DatabaseClass.h"
 #include "base/Date.h"
+#include "base/TextFile.h"
+#include "cli/Messages.h"
+#include "config/SettingsUnit.h"
+#include "model/DatabaseClass.h"
 #include "model/ICalendarWriter.h"
 #include "model/ShownBirthdays.h"
 #include "model/VCardReader.h"
+#include "system/DataFolder.h"
+#include "system/InstanceLock.h"
 
 namespace {
 

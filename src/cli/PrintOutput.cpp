@@ -7,9 +7,9 @@
 #include <cstring>
 #include <unistd.h>
 
-#include "config/SettingsUnit.h"
-#include "base/TextFile.h"
 #include "base/Date.h"
+#include "base/TextFile.h"
+#include "config/SettingsUnit.h"
 #include "model/DisplayLines.h"
 
 namespace {

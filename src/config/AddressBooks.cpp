@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "config/AddressBooks.h"
 
+#include "base/TextFile.h"
 #include "config/IniFile.h"
 #include "config/SettingsUnit.h"
-#include "base/TextFile.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <variant>
 #include <vector>
 
-#include "config/IniFile.h"
 #include "base/NumberRule.h"
 #include "base/TextFile.h"
+#include "config/IniFile.h"
 
 namespace {
 

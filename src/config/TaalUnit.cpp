@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <langinfo.h>
 
-#include "config/IniFile.h"
 #include "base/TextFile.h"
+#include "config/IniFile.h"
 
 namespace {
 

@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/AddressBookPage.h"
 
-#include "system/DataFolder.h"
+#include "base/TextFile.h"
 #include "config/IniFile.h"
 #include "config/SettingsUnit.h"
-#include "base/TextFile.h"
 #include "dialogs/AddressBookForm.h"
 #include "dialogs/BirthdayList.h"
 #include "model/AddressBookCache.h"
 #include "platform/AddressBookFetch.h"
 #include "platform/Prompts.h"
 #include "platform/SecretStore.h"
+#include "system/DataFolder.h"
 #include "ui_AddressBookPage.h"
 
 #include <QDateTime>

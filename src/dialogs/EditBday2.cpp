@@ -64,8 +64,8 @@ QString TEditBirthdays2::ShortenPath(const QString& fileName) {
 TEditBirthdays2::TEditBirthdays2(const TTovanDatabase& database, TPrompts& prompts,
                                  TFileChooser& files, const TDate& today, QWidget* parent)
     : QDialog(parent), ShowModal([](QDialog& dialog) { return dialog.exec(); }),
-      FUi(std::make_unique<Ui::EditBirthdays2>()), FPrompts(prompts),
-      FFiles(files), FToday(today), FDatabase1(std::make_unique<TTovanDatabase>()) {
+      FUi(std::make_unique<Ui::EditBirthdays2>()), FPrompts(prompts), FFiles(files), FToday(today),
+      FDatabase1(std::make_unique<TTovanDatabase>()) {
     FDatabase1->Assign(database);
     FProgramDir = QString::fromStdString(FDatabase1->GetProgramDir());
     FUi->setupUi(this);

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/HelpPage.h"
 
-#include "system/InstallLayout.h"
 #include "platform/Launcher.h"
+#include "system/InstallLayout.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/choosedate.h"
 
-#include "config/SettingsUnit.h"
 #include "base/TextFile.h"
+#include "config/SettingsUnit.h"
 #include "dialogs/SelectBD.h"
 #include "dialogs/addbd.h"
 #include "model/DatabaseClass.h"

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwindow/SingleInstance.h"
 
-#include "system/InstanceLock.h"
 #include "base/TextFile.h"
 #include "platform/Prompts.h"
+#include "system/InstanceLock.h"
 
 TInstanceClaim ClaimSingleInstance(TInstanceLock& lock, TPrompts& prompts,
                                    const std::function<void()>& callRunning) {

@@ -12,8 +12,8 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "config/TaalUnit.h"
 #include "base/TextFile.h"
+#include "config/TaalUnit.h"
 #include "dialogs/addbd.h"
 #include "dialogs/choosedate.h"
 #include "mainwindow/LineLabel.h"

@@ -10,10 +10,10 @@
 #include <iostream>
 
 #include "base/TextFile.h"
-#include "system/DataFolder.h"
 #include "mainwindow/TrayIcon.h"
 #include "model/ShownBirthdays.h"
 #include "platform/Clock.h"
+#include "system/DataFolder.h"
 
 std::string TTovanForm::Folder() const {
     std::string folder = ProgramDir.toStdString();

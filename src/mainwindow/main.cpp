@@ -21,9 +21,6 @@
 #include <unistd.h>
 #include <vector>
 
-#include "system/DataFolder.h"
-#include "system/InstallLayout.h"
-#include "system/InstanceLock.h"
 #include "mainwindow/SingleInstance.h"
 #include "mainwindow/tovan.h"
 #include "platform/Clock.h"
@@ -42,6 +39,9 @@
 #include "platform/SoundPlayer.h"
 #include "platform/StartupEntries.h"
 #include "platform/TrayShell.h"
+#include "system/DataFolder.h"
+#include "system/InstallLayout.h"
+#include "system/InstanceLock.h"
 
 namespace {
 

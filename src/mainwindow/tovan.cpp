@@ -12,9 +12,9 @@
 #include <algorithm>
 #include <iostream>
 
-#include "config/TaalUnit.h"
 #include "base/TextFile.h"
 #include "config/NoticeLog.h"
+#include "config/TaalUnit.h"
 #include "mainwindow/Notifications.h"
 #include "mainwindow/TrayIcon.h"
 #include "mainwindow/WindowPlace.h"
@@ -54,8 +54,8 @@ TTovanForm::TTovanForm(const TPlatform& platform, QString programDir, QString ex
     CreateTimers();
     CreateMenus();
     CreateTrayIcon();
-    Notices = new TNotifications(Platform.Notifier,
-                                 ProgramDir.toStdString() + kNoticeLogFileName, this);
+    Notices =
+        new TNotifications(Platform.Notifier, ProgramDir.toStdString() + kNoticeLogFileName, this);
 
     connect(Platform.Sound, &TSoundPlayer::Failed, this, [this](const QString& reason) {
         SoundPlaying = false;

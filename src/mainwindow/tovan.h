@@ -15,15 +15,15 @@
 #include <string>
 #include <vector>
 
+#include "base/Date.h"
 #include "config/AddressBooks.h"
 #include "config/SettingsUnit.h"
+#include "mainwindow/Startup.h"
 #include "model/DatabaseClass.h"
-#include "base/Date.h"
 #include "model/DisplayLines.h"
 #include "model/MergeBirthdays.h"
 #include "platform/AddressBookRefresh.h"
 #include "platform/Platform.h"
-#include "mainwindow/Startup.h"
 
 class QAction;
 class QDialog;

@@ -6,8 +6,8 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "system/DataFolder.h"
 #include "base/TextFile.h"
+#include "system/DataFolder.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <climits>
 #include <cstdint>
 
-#include "config/TaalUnit.h"
 #include "base/TextFile.h"
+#include "config/TaalUnit.h"
 #include "model/MaanClass.h"
 
 void TAftellen::SetDate(int day, int month, int year) {

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <set>
 
-#include "config/SettingsUnit.h"
 #include "base/TextFile.h"
+#include "config/SettingsUnit.h"
 #include "model/DatabaseClass.h"
 #include "model/TovanLijstClass.h"
 

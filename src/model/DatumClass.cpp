@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "config/TaalUnit.h"
 #include "base/TextFile.h"
+#include "config/TaalUnit.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
+#include "base/TextFile.h"
 #include "config/SettingsUnit.h"
 #include "config/TaalUnit.h"
-#include "base/TextFile.h"
 #include "model/AftellenClass.h"
 #include "model/DatabaseClass.h"
 #include "model/DatumClass.h"

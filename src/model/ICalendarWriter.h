@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "model/DatabaseClass.h"
 #include "base/Date.h"
+#include "model/DatabaseClass.h"
 
 // A birthday that has no place in a calendar: a day or month that is not a date.
 struct TICalendarSkip {

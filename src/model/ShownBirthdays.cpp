@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/ShownBirthdays.h"
 
-#include "config/AddressBooks.h"
-#include "system/DataFolder.h"
-#include "config/SettingsUnit.h"
 #include "base/TextFile.h"
+#include "config/AddressBooks.h"
+#include "config/SettingsUnit.h"
 #include "model/AddressBookCache.h"
 #include "model/DatabaseClass.h"
+#include "system/DataFolder.h"
 
 std::vector<TSourceBirthday> SourceBirthdays(const TAddressBookCache& cache) {
     std::vector<TSourceBirthday> birthdays;

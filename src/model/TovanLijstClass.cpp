@@ -7,8 +7,8 @@
 #include <iterator>
 #include <map>
 
-#include "config/TaalUnit.h"
 #include "base/TextFile.h"
+#include "config/TaalUnit.h"
 #include "model/DatabaseClass.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <optional>
 #include <sys/stat.h>
 
-#include "base/TextFile.h"
 #include "base/Date.h"
+#include "base/TextFile.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "model/DatabaseClass.h"
 #include "base/Date.h"
+#include "model/DatabaseClass.h"
 
 // A card whose birthday could not be taken, and why ("no END:VCARD", "invalid date 1980-02-30").
 struct TVCardRefusal {

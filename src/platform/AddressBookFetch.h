@@ -9,9 +9,9 @@
 #include <optional>
 #include <vector>
 
+#include "base/Date.h"
 #include "config/AddressBooks.h"
 #include "model/AddressBookCache.h"
-#include "base/Date.h"
 
 class QNetworkAccessManager;
 struct TDavMultiStatus;

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "config/AddressBooks.h"
 #include "base/Date.h"
+#include "config/AddressBooks.h"
 #include "platform/AddressBookFetch.h"
 
 class QNetworkAccessManager;

@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <string>
 
-#include "system/DataFolder.h"
-#include "config/SettingsUnit.h"
 #include "base/TextFile.h"
+#include "config/SettingsUnit.h"
 #include "platform/AddressBookRefresh.h"
 #include "platform/SecretStore.h"
+#include "system/DataFolder.h"
 
 namespace {
 

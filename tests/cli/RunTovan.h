@@ -2,8 +2,8 @@
 #pragma once
 
 #include <string>
-#include <vector>
 #include <sys/wait.h>
+#include <vector>
 
 #include "TempDir.h"
 #include "TestData.h"

@@ -20,8 +20,8 @@
 #include "RunTovan.h"
 #include "TempDir.h"
 #include "TestData.h"
-#include "system/InstanceLock.h"
 #include "config/TaalUnit.h"
+#include "system/InstanceLock.h"
 
 namespace fs = std::filesystem;
 

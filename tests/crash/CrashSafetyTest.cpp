@@ -16,8 +16,8 @@
 #include <unistd.h>
 
 #include "TempDir.h"
-#include "config/SettingsUnit.h"
 #include "base/TextFile.h"
+#include "config/SettingsUnit.h"
 #include "model/DatabaseClass.h"
 
 namespace fs = std::filesystem;

@@ -12,8 +12,8 @@
 
 #include "MainWindowFixture.h"
 #include "TempDir.h"
-#include "config/SettingsUnit.h"
 #include "base/TextFile.h"
+#include "config/SettingsUnit.h"
 #include "mainwindow/WindowPlace.h"
 
 namespace fs = std::filesystem;

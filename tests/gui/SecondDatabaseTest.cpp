@@ -509,8 +509,7 @@ TEST_F(SecondDatabaseTest, ControlCharactersReadAsBlanksButCannotEnterTheSecondF
     {
         TAnswerAddForm answer(*Dialog, [](TAddBirthdayForm& form) {
             QApplication::clipboard()->setText("Dora\nEve");
-            QTest::keyClick(form.findChild<QLineEdit*>("NameEdit"), Qt::Key_V,
-                            Qt::ControlModifier);
+            QTest::keyClick(form.findChild<QLineEdit*>("NameEdit"), Qt::Key_V, Qt::ControlModifier);
             QTest::keyClicks(form.findChild<QLineEdit*>("DayEdit"), "4");
             auto* month = form.findChild<QComboBox*>("MonthEdit");
             month->setCurrentIndex(3);

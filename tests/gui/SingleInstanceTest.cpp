@@ -5,9 +5,9 @@
 #include <string>
 
 #include "TempDir.h"
-#include "system/InstanceLock.h"
 #include "mainwindow/SingleInstance.h"
 #include "support/FakePlatform.h"
+#include "system/InstanceLock.h"
 
 namespace {
 

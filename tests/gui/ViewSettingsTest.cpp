@@ -5,8 +5,8 @@
 #include "ChooseDateHelpers.h"
 #include "TempDir.h"
 #include "config/SettingsUnit.h"
-#include "dialogs/choosedate.h"
 #include "dialogs/StartupRegistration.h"
+#include "dialogs/choosedate.h"
 #include "model/DatabaseClass.h"
 #include "support/FakePlatform.h"
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "TempDir.h"
+#include "base/TextFile.h"
 #include "config/NoticeLog.h"
 #include "config/SettingsUnit.h"
-#include "base/TextFile.h"
 #include "model/DatabaseClass.h"
 #include "model/TovanLijstClass.h"
 
