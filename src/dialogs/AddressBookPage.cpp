@@ -147,10 +147,13 @@ QString TAddressBookPage::Details(const TAddressBook& book, const TState& state)
         lines << QStringLiteral("User name: ") + Q(book.User);
     if (!book.Enabled)
         lines << QStringLiteral("Switched off: its birthdays are not shown.");
-    lines << (state.Refreshed.empty() ? QStringLiteral("Not read yet.")
-                                      : QStringLiteral("Last refresh: %1, %2 birthdays.")
-                                            .arg(LocalTime(state.Refreshed))
-                                            .arg(state.Birthdays));
+    lines << (state.Refreshed.empty()
+                  ? QStringLiteral("Not read yet.")
+                  : QStringLiteral("Last refresh: %1, %2 %3.")
+                        .arg(LocalTime(state.Refreshed))
+                        .arg(state.Birthdays)
+                        .arg(state.Birthdays == 1 ? QStringLiteral("birthday")
+                                                  : QStringLiteral("birthdays")));
     if (state.Refreshing)
         lines << QStringLiteral("Refreshing...");
     if (!state.Error.isEmpty())
