@@ -259,7 +259,7 @@ TEST_F(RefreshTest, ASelfSignedCertificateIsRefusedUntilItsFingerprintIsPinned) 
     EXPECT_EQ(Refresh("TOVAN_PASSWORD_1=secret").Status, 1);
     Settings(section + "fingerprint=" + fingerprint + "\r\n");
     run = Refresh("TOVAN_PASSWORD_1=secret");
-    EXPECT_EQ(run.Status, 0) << run.Out;
+    EXPECT_EQ(run.Status, 0) << run.Out << run.Err;
     EXPECT_EQ(run.Out, "Self: 3 birthdays\n");
 }
 
