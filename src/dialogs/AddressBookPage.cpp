@@ -96,7 +96,7 @@ void TAddressBookPage::ReadState(const TAddressBook& book) {
         const TAddressBookCache cache = ReadAddressBookCache(FFolder, book.Number, book.Url);
         state.Refreshed = cache.Refreshed;
         state.Birthdays = cache.Birthdays();
-        state.Error = QString::fromStdString(cache.Error);
+        state.Error = Q(cache.Error);
     } catch (const TFileError& e) {
         state.Error = QString::fromStdString(e.what());
     }

@@ -132,7 +132,9 @@ void TAddressBookRefresh::Finish(std::size_t slot, TAddressBookCache cache, QStr
             error = QString::fromStdString(e.what());
     }
     outcome.Succeeded = error.isEmpty();
-    outcome.Error = error;
+    // The reason may quote a server or a file: shown in the tray's tip, the page and on a
+    // terminal, its control characters are made visible once, here.
+    outcome.Error = QString::fromStdString(ControlCharactersVisible(error.toStdString()));
     outcome.Birthdays = cache.Birthdays();
     outcome.Refreshed = cache.Refreshed;
     if (--FRunning == 0) {
