@@ -172,7 +172,6 @@ void TTovanForm::View2Click() {
         SoundPlaying = false;
     }
     QString fault;
-    const std::vector<TAddressBook> before = AddressBooks;
     {
         TDays dialog(Platform, ExeName, this);
         dialog.ShowModal = ModalThrough(*Platform.Desktop);
@@ -185,8 +184,9 @@ void TTovanForm::View2Click() {
         if (RunDialog(dialog) == QDialog::Accepted)
             fault = dialog.SaveToSettings(Settings);
     }
-    // The page wrote its address books at once, whatever the result.
-    AddressBooksEdited(before);
+    // The page wrote its address books at once, whatever the result, and refreshed the new and
+    // changed ones through the window as it went.
+    LoadAddressBooks();
     // A field that is not a number leaves the settings stored so far in memory only: no
     // rebuild and no save until the next command that does them.
     if (!fault.isEmpty()) {

@@ -130,16 +130,6 @@ void TTovanForm::AddressBooksRefreshed(const std::vector<TRefreshOutcome>& outco
     CheckNotices();
 }
 
-void TTovanForm::AddressBooksEdited(const std::vector<TAddressBook>& before) {
-    LoadAddressBooks();
-    std::vector<TAddressBook> changed;
-    for (const TAddressBook& book : AddressBooks)
-        if (book.Enabled && std::find(before.begin(), before.end(), book) == before.end())
-            changed.push_back(book);
-    if (!changed.empty())
-        RefreshSources(std::move(changed), {});
-}
-
 const TTovanDatabase& TTovanForm::ShownBirthdays() {
     if (SourceBirthdays.empty())
         return Database;

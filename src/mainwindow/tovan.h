@@ -188,9 +188,6 @@ private:
     void RefreshSources(std::vector<TAddressBook> books, TAddressBookRefresh::TDone done);
     void StartPendingRefresh();
     void AddressBooksRefreshed(const std::vector<TRefreshOutcome>& outcomes);
-    // After the View settings: the address books as the page left them; the new and changed
-    // ones are refreshed.
-    void AddressBooksEdited(const std::vector<TAddressBook>& before);
     void UpdateRefreshCommand();
     const TTovanDatabase& ShownBirthdays();
     // The tray's tool tip with as much of the first address book trouble as fits.
