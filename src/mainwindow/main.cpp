@@ -12,7 +12,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <functional>
 #include <iostream>
 #include <optional>
@@ -21,6 +20,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "base/TextFile.h"
 #include "mainwindow/SingleInstance.h"
 #include "mainwindow/tovan.h"
 #include "platform/Clock.h"
@@ -110,11 +110,11 @@ void ReleaseStartMessages() {
 // The data folder, created when missing; empty with `error` set when it cannot be used.
 QString PrepareDataFolder(QString& error) {
     const std::string folder = DataFolderPath();
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    if (ec) {
+    try {
+        CreateFolders(folder);
+    } catch (const TFileError& e) {
         error = QStringLiteral("Unable to create the folder %1: %2")
-                    .arg(QString::fromStdString(folder), QString::fromStdString(ec.message()));
+                    .arg(QString::fromStdString(folder), QString::fromStdString(e.Reason()));
         return QString();
     }
     if (::chdir(folder.c_str()) != 0) {
