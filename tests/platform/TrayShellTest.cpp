@@ -9,10 +9,13 @@
 #include "support/SniHost.h"
 
 #include <QAction>
+#include <QColor>
 #include <QDBusConnectionInterface>
 #include <QDBusVariant>
 #include <QElapsedTimer>
+#include <QIcon>
 #include <QMenu>
+#include <QPixmap>
 #include <QSet>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -222,14 +225,18 @@ TEST(StatusNotifierTrayTest, ATurningIconIsSentAtMostEverySoOftenAndStillTurns) 
     EXPECT_EQ(host.Heard(QStringLiteral("NewIcon")), 2);
     EXPECT_EQ(host.ItemIcon(item), Picture(QStringLiteral("ICON_10")));
 
-    // At the flag's pace the host still sees different frames, each after its signal.
+    // At the flag's pace the host still sees new frames, each after its signal. Every turn
+    // gets a picture of its own: with ten frames that repeat, a slow machine whose turns take
+    // a tenth of the interval would send the same frame each time.
     const int before = host.Heard(QStringLiteral("NewIcon"));
     QSet<QByteArray> seen;
     QElapsedTimer clock;
     clock.start();
     for (int turn = 0; turn < 4 * TStatusNotifierItem::MinIconIntervalMs / 100; ++turn) {
         const int heard = host.Heard(QStringLiteral("NewIcon"));
-        shell.Modify(IconResource(QStringLiteral("ICON_%1").arg(turn % 10 + 1)), tip);
+        QPixmap frame(32, 32);
+        frame.fill(QColor::fromHsv(turn * 8, 255, 255));
+        shell.Modify(QIcon(frame), tip);
         QTest::qWait(100);
         if (host.Heard(QStringLiteral("NewIcon")) != heard) {
             const QImage shown = host.ItemIcon(item);
