@@ -1,15 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <map>
 
-class QLocalServer;
-class QLocalSocket;
+class QSocketNotifier;
 
 // A second start asks the running window to come forward through a local socket beside the
 // instance lock. Only a process of the same user is heard: the socket file is the user's alone,
-// and the peer's user id is checked on every connection.
+// and the peer's user id is checked on every connection. Plain POSIX sockets watched by the event
+// loop: the window needs no network library for this at start.
 class TShowRequests : public QObject {
     Q_OBJECT
 public:
@@ -30,7 +32,15 @@ Q_SIGNALS:
 
 private:
     void Accept();
-    void Read(QLocalSocket* socket);
+    void Read(int fd);
+    void Drop(int fd);
 
-    QLocalServer* FServer;
+    int FListener = -1;
+    QByteArray FPath;
+    QSocketNotifier* FListening = nullptr;
+    struct TPeer {
+        QSocketNotifier* Notifier;
+        QByteArray Received;
+    };
+    std::map<int, TPeer> FPeers;
 };

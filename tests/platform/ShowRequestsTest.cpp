@@ -17,13 +17,18 @@ namespace {
 
 constexpr uid_t kNobody = 65534;
 
+sockaddr_un Address(const std::string& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    path.copy(address.sun_path, sizeof address.sun_path - 1);
+    return address;
+}
+
 // A socket file as a killed window leaves it: bound, never removed.
 void LeaveStaleSocket(const std::string& path) {
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
     ASSERT_GE(fd, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    path.copy(address.sun_path, sizeof address.sun_path - 1);
+    sockaddr_un address = Address(path);
     ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
     ::close(fd);
 }
@@ -36,9 +41,7 @@ int AskAsAnotherUser(const std::string& path) {
         if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
             ::_exit(2);
         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        path.copy(address.sun_path, sizeof address.sun_path - 1);
+        sockaddr_un address = Address(path);
         if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
             ::_exit(1);
         const bool sent = ::write(fd, "show\n", 5) == 5;
@@ -67,6 +70,47 @@ TEST(ShowRequests, ASecondStartOfTheSameUserIsHeardAlsoAfterAKilledRun) {
         EXPECT_TRUE(TShowRequests::Ask(QString::fromStdString(path)));
         ASSERT_TRUE(asked.count() == n || asked.wait(5000)) << "request " << n;
     }
+}
+
+TEST(ShowRequests, APlaceWhereNoSocketCanBeMadeIsReportedWithItsReason) {
+    TTempDir dir;
+    const struct {
+        const char* Label;
+        std::string Path;
+        const char* Reason;
+    } cases[] = {
+        {"a missing folder", dir.File("gone/tovan.socket"), "No such file or directory"},
+        {"a path longer than a socket address", dir.File(std::string(200, 'x')), "too long"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Label);
+        TShowRequests requests;
+        QString error;
+        EXPECT_FALSE(requests.Listen(QString::fromStdString(c.Path), error));
+        EXPECT_TRUE(error.contains(QLatin1String(c.Reason))) << error.toStdString();
+        EXPECT_FALSE(TShowRequests::Ask(QString::fromStdString(c.Path), 200));
+    }
+}
+
+// Anything but the request, or a request cut short, brings nothing forward.
+TEST(ShowRequests, OnlyTheWholeRequestIsHeard) {
+    TTempDir dir;
+    const std::string path = dir.File("tovan.socket");
+    TShowRequests requests;
+    QSignalSpy asked(&requests, &TShowRequests::ShowRequested);
+    QString error;
+    ASSERT_TRUE(requests.Listen(QString::fromStdString(path), error)) << error.toStdString();
+    for (const std::string sent : {"sh", "hide\n", "show!"}) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address = Address(path);
+        ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        ASSERT_EQ(::write(fd, sent.data(), sent.size()), static_cast<ssize_t>(sent.size()));
+        ::close(fd);
+    }
+    EXPECT_FALSE(asked.wait(300));
+    EXPECT_TRUE(TShowRequests::Ask(QString::fromStdString(path)));
+    EXPECT_TRUE(asked.count() == 1 || asked.wait(5000));
+    EXPECT_EQ(asked.count(), 1);
 }
 
 // Root runs the tests in CI; it can act as another user.
