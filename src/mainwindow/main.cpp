@@ -165,6 +165,7 @@ int main(int argc, char** argv) {
     ToolkitMessages = qInstallMessageHandler(HoldStartMessage);
     QApplication app(argCount, args.data());
     ReleaseStartMessages();
+    QApplication::setStyle(new TIconReadingStyle(QApplication::style()->name()));
     // The application's title. Set as the name, not the display name: Qt would append a display
     // name to every window caption ("Tovan — Tovan for Windows"), and the caption is "Tovan".
     QApplication::setApplicationName(QStringLiteral("Tovan for Windows"));

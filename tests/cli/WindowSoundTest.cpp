@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The window program as a process: the sound stack is loaded by the first sound, not at start.
+// The window program as a process: the sound stack is loaded by the first sound, not at start,
+// and what no start needs is not loaded.
 #include <chrono>
 #include <csignal>
 #include <ctime>
@@ -109,7 +110,8 @@ TEST(WindowSoundTest, TheSoundStackIsLoadedByTheFirstSoundNotAtStart) {
         for (const char* library : {"/tovan-sound.so", "/libQt6Multimedia.so"})
             EXPECT_EQ(mapped.find(library) != std::string::npos, c.Loaded) << "maps " << library;
         if (!c.Loaded) {
-            for (const char* library : {"/libgst", "/libpulse"})
+            // Nor image plugins: the window's pictures are PNGs read as such.
+            for (const char* library : {"/libgst", "/libpulse", "/imageformats/"})
                 EXPECT_EQ(mapped.find(library), std::string::npos) << "maps " << library;
         }
     }
