@@ -42,6 +42,7 @@
 #include "system/DataFolder.h"
 #include "system/InstallLayout.h"
 #include "system/InstanceLock.h"
+#include "system/Memory.h"
 
 namespace {
 
@@ -245,6 +246,8 @@ int main(int argc, char** argv) {
     else
         std::cerr << "tovan: a second start cannot reach this window: " << listenError.toStdString()
                   << std::endl;
+    // Once the queued start-up work has run, the start's buffers go back to the system.
+    QTimer::singleShot(0, &app, [] { GiveBackFreeMemory(); });
     const int status = QApplication::exec();
     OnEndSignal = nullptr;
     return status;
