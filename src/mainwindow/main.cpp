@@ -7,6 +7,7 @@
 #include <QSessionManager>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <QWindow>
 #include <QtGlobal>
 #include <cerrno>
 #include <csignal>
@@ -138,6 +139,36 @@ QString TovanProgram(const QString& argv0) {
     return QDir::isAbsolutePath(argv0) ? argv0 : self;
 }
 
+// The windows' icon from the installed icon theme, else the one built in.
+void UseThemeIcon() {
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(TOVAN_APP_ID),
+                                                 IconResource(QStringLiteral("MAINICON"))));
+}
+
+// Calls UseThemeIcon once `window` is first on screen and drawn. Reading the icon themes takes
+// longer than the rest of the start, and before the first map it would hold the window up.
+class TThemeIconOnceOnScreen final : public QObject {
+public:
+    explicit TThemeIconOnceOnScreen(QWindow& window) : QObject(&window) {
+        window.installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()) {
+            watched->removeEventFilter(this);
+            // Queued: the expose draws the window first.
+            QTimer::singleShot(0, this, [this] {
+                UseThemeIcon();
+                deleteLater();
+            });
+        }
+        return false;
+    }
+};
+
+void UseThemeIconOnceOnScreen(QWindow& window) {
+    new TThemeIconOnceOnScreen(window);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -180,13 +211,8 @@ int main(int argc, char** argv) {
     WatchEndSignals(&app);
     // Wayland compositors and docks find the icon and name through the desktop entry.
     QGuiApplication::setDesktopFileName(QStringLiteral(TOVAN_APP_ID));
-    // The windows' icon: the installed theme's, else the one built in. The theme is looked up once
-    // the window is shown: reading the icon themes would hold the window up.
+    // The windows' icon: the one built in, and the installed theme's once the window is up.
     QApplication::setWindowIcon(IconResource(QStringLiteral("MAINICON")));
-    QTimer::singleShot(0, &app, [] {
-        QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(TOVAN_APP_ID),
-                                                     IconResource(QStringLiteral("MAINICON"))));
-    });
     TMessageBoxPrompts prompts;
 
     QString error;
@@ -235,8 +261,12 @@ int main(int argc, char** argv) {
     form.FormCreate();
     if (form.StartupEnded())
         return 0;
-    if (!form.StartsHidden())
+    if (!form.StartsHidden()) {
         form.show();
+        UseThemeIconOnceOnScreen(*form.windowHandle());
+    } else {
+        QTimer::singleShot(0, &app, UseThemeIcon);
+    }
     // Once started, a second start brings the window forward, wherever it is.
     TShowRequests showRequests;
     QString listenError;
