@@ -139,17 +139,19 @@ QString TovanProgram(const QString& argv0) {
     return QDir::isAbsolutePath(argv0) ? argv0 : self;
 }
 
-// The windows' icon from the installed icon theme, else the one built in.
-void UseThemeIcon() {
+// The last of the start: the windows' icon from the installed icon theme (else the one built
+// in), then the start's buffers go back to the system.
+void FinishStart() {
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(TOVAN_APP_ID),
                                                  IconResource(QStringLiteral("MAINICON"))));
+    GiveBackFreeMemory();
 }
 
-// Calls UseThemeIcon once `window` is first on screen and drawn. Reading the icon themes takes
+// Calls FinishStart once `window` is first on screen and drawn. Reading the icon themes takes
 // longer than the rest of the start, and before the first map it would hold the window up.
-class TThemeIconOnceOnScreen final : public QObject {
+class TFinishStartOnceOnScreen final : public QObject {
 public:
-    explicit TThemeIconOnceOnScreen(QWindow& window) : QObject(&window) {
+    explicit TFinishStartOnceOnScreen(QWindow& window) : QObject(&window) {
         window.installEventFilter(this);
     }
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -157,7 +159,7 @@ public:
             watched->removeEventFilter(this);
             // Queued: the expose draws the window first.
             QTimer::singleShot(0, this, [this] {
-                UseThemeIcon();
+                FinishStart();
                 deleteLater();
             });
         }
@@ -165,8 +167,8 @@ public:
     }
 };
 
-void UseThemeIconOnceOnScreen(QWindow& window) {
-    new TThemeIconOnceOnScreen(window);
+void FinishStartOnceOnScreen(QWindow& window) {
+    new TFinishStartOnceOnScreen(window);
 }
 
 } // namespace
@@ -263,9 +265,9 @@ int main(int argc, char** argv) {
         return 0;
     if (!form.StartsHidden()) {
         form.show();
-        UseThemeIconOnceOnScreen(*form.windowHandle());
+        FinishStartOnceOnScreen(*form.windowHandle());
     } else {
-        QTimer::singleShot(0, &app, UseThemeIcon);
+        QTimer::singleShot(0, &app, FinishStart);
     }
     // Once started, a second start brings the window forward, wherever it is.
     TShowRequests showRequests;
@@ -276,8 +278,6 @@ int main(int argc, char** argv) {
     else
         std::cerr << "tovan: a second start cannot reach this window: " << listenError.toStdString()
                   << std::endl;
-    // Once the queued start-up work has run, the start's buffers go back to the system.
-    QTimer::singleShot(0, &app, [] { GiveBackFreeMemory(); });
     const int status = QApplication::exec();
     OnEndSignal = nullptr;
     return status;
