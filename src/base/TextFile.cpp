@@ -484,6 +484,12 @@ void WriteToOpenFile(int fd, const std::string& name, std::string_view contents)
         throw TFileError("Unable to write to " + name, SystemReason(err));
 }
 
+void WriteErrorLine(std::string_view text) {
+    std::string line(text);
+    line += '\n';
+    WriteAll(STDERR_FILENO, line);
+}
+
 void WriteIntoPlace(const std::string& fileName, std::string_view contents) {
     const TFd fd(
         ::open(SaveTarget(fileName).c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));

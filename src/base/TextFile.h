@@ -136,6 +136,11 @@ void WriteFileAtomic(const std::string& fileName, std::string_view contents);
 // Throws TFileError("Unable to write to <name>", reason).
 void WriteToOpenFile(int fd, const std::string& name, std::string_view contents);
 
+// Writes `text` and a line end to standard error in one piece; a failure is ignored, as there is
+// nowhere left to say it. The window's messages go this way: the C++ streams would set up their
+// locales at every start, which costs the window time and memory.
+void WriteErrorLine(std::string_view text);
+
 // Writes into what stands under `fileName` when it is no regular file and stays in place: a
 // FIFO, a terminal, /dev/null (links followed as by SaveTarget). A FIFO without a reader fails
 // at once instead of waiting for one. Throws TFileError("Unable to write to <name>", reason).

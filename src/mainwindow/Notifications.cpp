@@ -2,7 +2,6 @@
 #include "mainwindow/Notifications.h"
 
 #include <QPointer>
-#include <iostream>
 
 #include "base/TextFile.h"
 #include "config/NoticeLog.h"
@@ -62,6 +61,6 @@ void TNotifications::Sent(const std::vector<std::string>& keys, const QDate& dat
         WriteNoticeLog(FLogFile, TDate{date.year(), date.month(), date.day()}, FSent);
     } catch (const TFileError& e) {
         // The notification was sent; a restart today may send it once more.
-        std::cerr << "tovan: " << e.what() << std::endl;
+        WriteErrorLine(std::string("tovan: ") + e.what());
     }
 }

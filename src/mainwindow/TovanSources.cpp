@@ -7,7 +7,6 @@
 #include <QDateTime>
 #include <QTimer>
 #include <algorithm>
-#include <iostream>
 
 #include "base/TextFile.h"
 #include "mainwindow/TrayIcon.h"
@@ -26,7 +25,7 @@ void TTovanForm::LoadAddressBooks() {
     try {
         AddressBooks = ReadAddressBooks(InFolder(Folder(), kSettingsFileName));
     } catch (const TFileError& e) {
-        std::cerr << "tovan: " << ControlCharactersVisible(e.what()) << std::endl;
+        WriteErrorLine("tovan: " + ControlCharactersVisible(e.what()));
     }
     ReadAddressBookCaches();
     // The trouble of an address book that is gone or switched off is no longer shown.
@@ -73,7 +72,7 @@ void TTovanForm::ReadAddressBookCaches() {
     SourceBirthdays = CachedBirthdays(Folder(), AddressBooks, errors);
     // The next refresh writes the cache anew and says how it went.
     for (const std::string& error : errors)
-        std::cerr << "tovan: " << ControlCharactersVisible(error) << std::endl;
+        WriteErrorLine("tovan: " + ControlCharactersVisible(error));
 }
 
 void TTovanForm::RefreshAddressBooks() {

@@ -14,7 +14,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
-#include <iostream>
 #include <optional>
 #include <string>
 #include <sys/socket.h>
@@ -90,7 +89,8 @@ std::vector<THeldMessage> HeldMessages;
 
 void HoldStartMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     if (type == QtFatalMsg) {
-        std::cerr << NoDisplayMessage() << std::flush;
+        const std::string message = NoDisplayMessage();
+        WriteErrorLine(std::string_view(message).substr(0, message.rfind('\n')));
         std::_Exit(1);
     }
     HeldMessages.push_back({type, context.category != nullptr ? context.category : "", text});
@@ -104,7 +104,7 @@ void ReleaseStartMessages() {
         if (ToolkitMessages != nullptr)
             ToolkitMessages(held.Type, context, held.Text);
         else
-            std::cerr << held.Text.toStdString() << std::endl;
+            WriteErrorLine(held.Text.toStdString());
     }
     HeldMessages.clear();
 }
@@ -142,8 +142,8 @@ QString TovanProgram(const QString& argv0) {
 // The last of the start: the windows' icon from the installed icon theme (else the one built
 // in), then the start's buffers go back to the system.
 void FinishStart() {
-    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(TOVAN_APP_ID),
-                                                 IconResource(QStringLiteral("MAINICON"))));
+    QApplication::setWindowIcon(
+        QIcon::fromTheme(QStringLiteral(TOVAN_APP_ID), IconResource(QStringLiteral("MAINICON"))));
     GiveBackFreeMemory();
 }
 
@@ -276,8 +276,8 @@ int main(int argc, char** argv) {
         QObject::connect(&showRequests, &TShowRequests::ShowRequested, &form,
                          &TTovanForm::Viewbirthdays1Click);
     else
-        std::cerr << "tovan: a second start cannot reach this window: " << listenError.toStdString()
-                  << std::endl;
+        WriteErrorLine("tovan: a second start cannot reach this window: " +
+                       listenError.toStdString());
     const int status = QApplication::exec();
     OnEndSignal = nullptr;
     return status;

@@ -10,7 +10,6 @@
 #include <QLayout>
 #include <QTimer>
 #include <algorithm>
-#include <iostream>
 
 #include "base/TextFile.h"
 #include "config/NoticeLog.h"
@@ -60,9 +59,8 @@ TTovanForm::TTovanForm(const TPlatform& platform, QString programDir, QString ex
     connect(Platform.Sound, &TSoundPlayer::Failed, this, [this](const QString& reason) {
         SoundPlaying = false;
         // The file name comes from tovan.ini: it passes the filter of all of tovan's messages.
-        std::cerr << ControlCharactersVisible("tovan: cannot play " + Settings.SoundFile + ": " +
-                                              reason.toStdString())
-                  << std::endl;
+        WriteErrorLine(ControlCharactersVisible("tovan: cannot play " + Settings.SoundFile + ": " +
+                                                reason.toStdString()));
     });
     // A click on a notification opens the window as the tray's "View birthdays" does.
     if (Platform.Notifier != nullptr)
