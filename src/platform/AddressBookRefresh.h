@@ -11,7 +11,7 @@
 
 #include "base/Date.h"
 #include "config/AddressBooks.h"
-#include "platform/AddressBookFetch.h"
+#include "platform/networkmodule/AddressBookFetch.h"
 
 class QNetworkAccessManager;
 class TSecretStore;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/AddressBookFetch.h"
+#include "platform/networkmodule/AddressBookFetch.h"
 
 #include <QCryptographicHash>
 #include <QHash>
@@ -16,7 +16,7 @@
 
 #include "base/TextFile.h"
 #include "model/VCardReader.h"
-#include "platform/DavXml.h"
+#include "platform/networkmodule/DavXml.h"
 
 namespace {
 
