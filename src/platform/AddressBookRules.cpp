@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/AddressBookRules.h"
 
-#include <QHostAddress>
 #include <QUrl>
+#include <algorithm>
+#include <arpa/inet.h>
+#include <netinet/in.h>
 
 #include "config/AddressBooks.h"
 
@@ -28,8 +30,23 @@ QByteArray PinnedDigest(const std::string& fingerprint) {
 bool IsLocalHost(const QString& host) {
     if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
         return true;
-    const QHostAddress address(host);
-    return !address.isNull() && address.isLoopback();
+    // Read with the C library, so that the window needs no Qt Network for the question.
+    const QByteArray text = host.toLatin1();
+    if (text.contains('\0'))
+        return false;
+    in_addr v4{};
+    if (::inet_pton(AF_INET, text.constData(), &v4) == 1)
+        return (ntohl(v4.s_addr) >> 24) == 127;
+    in6_addr v6{};
+    if (::inet_pton(AF_INET6, text.constData(), &v6) != 1)
+        return false;
+    const auto* bytes = v6.s6_addr;
+    const bool zeros = std::all_of(bytes, bytes + 10, [](unsigned char b) { return b == 0; });
+    // ::1, or an IPv4 address of 127.0.0.0/8 written as IPv6 (::ffff:127.0.0.1).
+    if (zeros && bytes[10] == 0 && bytes[11] == 0 && bytes[12] == 0 && bytes[13] == 0 &&
+        bytes[14] == 0)
+        return bytes[15] == 1;
+    return zeros && bytes[10] == 0xff && bytes[11] == 0xff && bytes[12] == 127;
 }
 
 bool IsWebAddress(const QString& address) {
