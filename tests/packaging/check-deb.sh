@@ -37,4 +37,4 @@ dpkg-deb -x "$work"/tovan_"$version"_*.deb "$root"
 # Control-flow protection is left out: Debian 12's C start files (crt1.o, crti.o) carry no CET
 # marks, so no program linked there can have them.
 hardening-check --nocfprotection "$root/usr/bin/tovan" "$root/usr/libexec/tovan/tovan-window" \
-    "$root/usr/libexec/tovan/tovan-sound.so"
+    "$root/usr/libexec/tovan/tovan-sound.so" "$root/usr/libexec/tovan/tovan-network.so"
