@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The window program as a process: the sound stack is loaded by the first sound, not at start.
+// The window program as a process: the sound stack is loaded by the first sound, and the
+// network module by the first refresh of an address book, not at start.
 #include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -64,6 +67,42 @@ std::string ReadUntilLine(int fd, const std::string& text) {
     return read;
 }
 
+// The libraries `program` names itself (readelf's NEEDED lines), one a line.
+std::string NeededLibraries(const char* program) {
+    std::string needed;
+    if (FILE* pipe = ::popen(("readelf -dW '" + std::string(program) + "'").c_str(), "r")) {
+        char line[1024];
+        while (std::fgets(line, sizeof line, pipe) != nullptr)
+            if (std::strstr(line, "(NEEDED)") != nullptr)
+                needed += line;
+        ::pclose(pipe);
+    }
+    return needed;
+}
+
+// Today in the window's zone (UTC).
+std::tm Today() {
+    const std::time_t now = std::time(nullptr);
+    std::tm today{};
+    ::gmtime_r(&now, &today);
+    return today;
+}
+
+// Today as "month;day" of a .tvd line.
+std::string TodayInTvd() {
+    const std::tm today = Today();
+    return std::to_string(today.tm_mon + 1) + ";" + std::to_string(today.tm_mday);
+}
+
+// A data folder with Anna's birthday today and the sound on, played from birthday.wav; `ini`
+// comes after those settings.
+void WriteBirthdayHome(const TTempDir& home, const std::string& ini = "") {
+    TTeksten(home.File(kTextsFileName)).WriteDefaultTexts();
+    home.Write("tovan.tvd", TodayInTvd() + ";Anna;1980\r\n");
+    home.Write("tovan.ini", "[general]\r\nclose if no birthdays=0\r\n[sound]\r\nenabled=1\r\nfile=" +
+                                home.File("birthday.wav") + "\r\n" + ini);
+}
+
 // A window on a birthday with its sound on reports a sound it cannot play on stderr, from the
 // event loop once it is shown. A missing file is known without the sound stack: then nothing of
 // it is mapped, although the start is over. A file that is there is handed to the player, so
@@ -77,22 +116,13 @@ TEST(WindowSoundTest, TheSoundStackIsLoadedByTheFirstSoundNotAtStart) {
         {"no sound played", nullptr, false},
         {"a sound played", "these are not the sounds you are looking for\r\n", true},
     };
-    const std::time_t now = std::time(nullptr);
-    std::tm today{};
-    ::gmtime_r(&now, &today); // the window runs with TZ=UTC
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Label);
         TTempDir home;
         TTempDir user;
-        TTeksten(home.File(kTextsFileName)).WriteDefaultTexts();
-        home.Write("tovan.tvd", std::to_string(today.tm_mon + 1) + ";" +
-                                    std::to_string(today.tm_mday) + ";Anna;1980\r\n");
+        WriteBirthdayHome(home);
         if (c.Sound != nullptr)
             home.Write("birthday.wav", c.Sound);
-        const std::string sound = home.File("birthday.wav");
-        home.Write("tovan.ini",
-                   "[general]\r\nclose if no birthdays=0\r\n[sound]\r\nenabled=1\r\nfile=" + sound +
-                       "\r\n");
         int err[2];
         ASSERT_EQ(::pipe(err), 0);
         const pid_t pid = StartWindow(home, user, err[1]);
@@ -112,6 +142,56 @@ TEST(WindowSoundTest, TheSoundStackIsLoadedByTheFirstSoundNotAtStart) {
             for (const char* library : {"/libgst", "/libpulse"})
                 EXPECT_EQ(mapped.find(library), std::string::npos) << "maps " << library;
         }
+    }
+}
+
+// Without an address book the window maps neither the network module nor what it links; the
+// refresh of a file address book, which starts once the window is up, loads the module and
+// brings the book's birthdays. The missing sound's report says that the start is over.
+TEST(WindowNetworkTest, TheNetworkModuleIsLoadedByTheFirstRefreshNotAtStart) {
+    const std::string needed = NeededLibraries(TOVAN_WINDOW_PROGRAM);
+    ASSERT_NE(needed.find("libQt6Widgets.so"), std::string::npos) << needed;
+    const struct {
+        const char* Label;
+        bool AddressBook;
+    } cases[] = {{"no address book", false}, {"a file address book", true}};
+    const std::tm today = Today();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Label);
+        TTempDir home;
+        TTempDir user;
+        char birthday[32];
+        std::strftime(birthday, sizeof birthday, "BDAY:1975-%m-%d\r\n", &today);
+        home.Write("family.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Birgit Dahl\r\n" +
+                                     std::string(birthday) + "END:VCARD\r\n");
+        WriteBirthdayHome(home, c.AddressBook ? "[address book 1]\r\nname=Family\r\nurl=" +
+                                                    home.File("family.vcf") + "\r\nenabled=1\r\n"
+                                              : "");
+        int err[2];
+        ASSERT_EQ(::pipe(err), 0);
+        const pid_t pid = StartWindow(home, user, err[1]);
+        ::close(err[1]);
+        ASSERT_GT(pid, 0);
+
+        const std::string said = ReadUntilLine(err[0], "tovan: cannot play ");
+        // The refresh writes the book's cache in one atomic replace.
+        const std::string cache = home.File("address-book-1.tvd");
+        for (int i = 0; c.AddressBook && i < 300 && ::access(cache.c_str(), F_OK) != 0; ++i)
+            ::usleep(100 * 1000);
+        const std::string mapped = MappedFiles(pid);
+        const TRun print = RunTovan(home.Path(), "--print");
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+        ::close(err[0]);
+
+        ASSERT_NE(said.find("tovan: cannot play "), std::string::npos) << said;
+        EXPECT_EQ(mapped.find("/tovan-network.so") != std::string::npos, c.AddressBook);
+        EXPECT_EQ(mapped.find("/libqt6keychain.so") != std::string::npos, c.AddressBook);
+        // Qt Network comes with the module, unless the program needs it of its own.
+        if (needed.find("libQt6Network.so") == std::string::npos) {
+            EXPECT_EQ(mapped.find("/libQt6Network.so") != std::string::npos, c.AddressBook);
+        }
+        EXPECT_EQ(print.Out.find("Birgit Dahl") != std::string::npos, c.AddressBook) << print.Out;
     }
 }
 
