@@ -30,23 +30,6 @@ std::string MappedFiles(pid_t pid) {
     return files;
 }
 
-// Starts the window program with the test's folders; what it writes on stderr goes to `err`.
-pid_t StartWindow(const TTempDir& home, const TTempDir& user, int err) {
-    const std::vector<std::string> env = WindowEnvironment(home, user, user);
-    std::vector<char*> envp;
-    for (const std::string& e : env)
-        envp.push_back(const_cast<char*>(e.c_str()));
-    envp.push_back(nullptr);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::dup2(err, STDERR_FILENO);
-        char* argv[] = {const_cast<char*>(TOVAN_WINDOW_PROGRAM), nullptr};
-        ::execve(argv[0], argv, envp.data());
-        ::_exit(127);
-    }
-    return pid;
-}
-
 // Reads `fd` until a whole line holding `text` has come, for at most 30 seconds; all read.
 std::string ReadUntilLine(int fd, const std::string& text) {
     std::string read;
@@ -66,6 +49,48 @@ std::string ReadUntilLine(int fd, const std::string& text) {
     }
     return read;
 }
+
+// The window program started with the test's folders, killed when this goes.
+class TWindowProcess {
+public:
+    TWindowProcess(const TTempDir& home, const TTempDir& user) {
+        int err[2];
+        if (::pipe(err) != 0)
+            return;
+        const std::vector<std::string> env = WindowEnvironment(home, user, user);
+        std::vector<char*> envp;
+        for (const std::string& e : env)
+            envp.push_back(const_cast<char*>(e.c_str()));
+        envp.push_back(nullptr);
+        FPid = ::fork();
+        if (FPid == 0) {
+            ::dup2(err[1], STDERR_FILENO);
+            char* argv[] = {const_cast<char*>(TOVAN_WINDOW_PROGRAM), nullptr};
+            ::execve(argv[0], argv, envp.data());
+            ::_exit(127);
+        }
+        ::close(err[1]);
+        FErr = err[0];
+    }
+    ~TWindowProcess() {
+        if (FPid > 0) {
+            ::kill(FPid, SIGKILL);
+            ::waitpid(FPid, nullptr, 0);
+        }
+        if (FErr >= 0)
+            ::close(FErr);
+    }
+    TWindowProcess(const TWindowProcess&) = delete;
+    TWindowProcess& operator=(const TWindowProcess&) = delete;
+
+    pid_t Pid() const { return FPid; }
+    // What it wrote on stderr until a whole line holding `text`, for at most 30 seconds.
+    std::string SaidUntilLine(const std::string& text) const { return ReadUntilLine(FErr, text); }
+
+private:
+    pid_t FPid = -1;
+    int FErr = -1;
+};
 
 // The libraries `program` names itself (readelf's NEEDED lines), one a line.
 std::string NeededLibraries(const char* program) {
@@ -123,17 +148,11 @@ TEST(WindowSoundTest, TheSoundStackIsLoadedByTheFirstSoundNotAtStart) {
         WriteBirthdayHome(home);
         if (c.Sound != nullptr)
             home.Write("birthday.wav", c.Sound);
-        int err[2];
-        ASSERT_EQ(::pipe(err), 0);
-        const pid_t pid = StartWindow(home, user, err[1]);
-        ::close(err[1]);
-        ASSERT_GT(pid, 0);
+        const TWindowProcess window(home, user);
+        ASSERT_GT(window.Pid(), 0);
 
-        const std::string said = ReadUntilLine(err[0], "tovan: cannot play ");
-        const std::string mapped = MappedFiles(pid);
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, nullptr, 0);
-        ::close(err[0]);
+        const std::string said = window.SaidUntilLine("tovan: cannot play ");
+        const std::string mapped = MappedFiles(window.Pid());
 
         ASSERT_NE(said.find("tovan: cannot play "), std::string::npos) << said;
         for (const char* library : {"/tovan-sound.so", "/libQt6Multimedia.so"})
@@ -167,22 +186,16 @@ TEST(WindowNetworkTest, TheNetworkModuleIsLoadedByTheFirstRefreshNotAtStart) {
         WriteBirthdayHome(home, c.AddressBook ? "[address book 1]\r\nname=Family\r\nurl=" +
                                                     home.File("family.vcf") + "\r\nenabled=1\r\n"
                                               : "");
-        int err[2];
-        ASSERT_EQ(::pipe(err), 0);
-        const pid_t pid = StartWindow(home, user, err[1]);
-        ::close(err[1]);
-        ASSERT_GT(pid, 0);
+        const TWindowProcess window(home, user);
+        ASSERT_GT(window.Pid(), 0);
 
-        const std::string said = ReadUntilLine(err[0], "tovan: cannot play ");
+        const std::string said = window.SaidUntilLine("tovan: cannot play ");
         // The refresh writes the book's cache in one atomic replace.
         const std::string cache = home.File("address-book-1.tvd");
         for (int i = 0; c.AddressBook && i < 300 && ::access(cache.c_str(), F_OK) != 0; ++i)
             ::usleep(100 * 1000);
-        const std::string mapped = MappedFiles(pid);
+        const std::string mapped = MappedFiles(window.Pid());
         const TRun print = RunTovan(home.Path(), "--print");
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, nullptr, 0);
-        ::close(err[0]);
 
         ASSERT_NE(said.find("tovan: cannot play "), std::string::npos) << said;
         EXPECT_EQ(mapped.find("/tovan-network.so") != std::string::npos, c.AddressBook);
