@@ -13,7 +13,7 @@
 #include <string>
 
 #include "TempDir.h"
-#include "platform/AddressBookFetch.h"
+#include "platform/networkmodule/AddressBookFetch.h"
 #include "support/DavServer.h"
 
 namespace {

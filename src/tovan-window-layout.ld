@@ -27,7 +27,6 @@ SECTIONS
     INPUT_SECTION_FLAGS (!SHF_GROUP) *libtovan_gui.a:search.cpp.o(.text .text.*)
     /* The address books, the choosers, and what other commands and later requests run. */
     INPUT_SECTION_FLAGS (!SHF_GROUP) *libtovan_platform.a:AddressBook*.cpp.o(.text .text.*)
-    INPUT_SECTION_FLAGS (!SHF_GROUP) *libtovan_platform.a:DavXml.cpp.o(.text .text.*)
     INPUT_SECTION_FLAGS (!SHF_GROUP) *libtovan_platform.a:RefreshCommand.cpp.o(.text .text.*)
     INPUT_SECTION_FLAGS (!SHF_GROUP) *libtovan_platform.a:SecretStore.cpp.o(.text .text.*)
     INPUT_SECTION_FLAGS (!SHF_GROUP) *libtovan_platform.a:ColorChooser.cpp.o(.text .text.*)

@@ -2,7 +2,7 @@
 #include "dialogs/AddressBookForm.h"
 
 #include "base/TextFile.h"
-#include "platform/AddressBookFetch.h"
+#include "platform/AddressBookRules.h"
 #include "platform/FileChooser.h"
 #include "platform/Prompts.h"
 #include "ui_AddressBookForm.h"

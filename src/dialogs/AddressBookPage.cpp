@@ -7,7 +7,7 @@
 #include "dialogs/AddressBookForm.h"
 #include "dialogs/BirthdayList.h"
 #include "model/AddressBookCache.h"
-#include "platform/AddressBookFetch.h"
+#include "platform/AddressBookRules.h"
 #include "platform/Prompts.h"
 #include "platform/SecretStore.h"
 #include "system/DataFolder.h"

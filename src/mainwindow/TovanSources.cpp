@@ -52,7 +52,7 @@ void TTovanForm::LoadAddressBooks() {
 void TTovanForm::MakeAddressBookRefresh() {
     if (AddressBookRefresh != nullptr)
         return;
-    AddressBookRefresh = new TAddressBookRefresh(Folder(), Platform.Secrets, this);
+    AddressBookRefresh = new TAddressBookRefresh(Folder(), Platform.Secrets, QString(), this);
     AddressBookTimer = new QTimer(this);
     AddressBookTimer->setObjectName(QStringLiteral("AddressBookTimer"));
     AddressBookTimer->setInterval(kAddressBookHours * 3600 * 1000);

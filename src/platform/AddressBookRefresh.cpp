@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/AddressBookRefresh.h"
 
-#include <QNetworkAccessManager>
 #include <cstdlib>
 #include <cstring>
 #include <unistd.h>
 
 #include "base/TextFile.h"
 #include "model/AddressBookCache.h"
+#include "platform/NetworkBackend.h"
 #include "platform/SecretStore.h"
 
 namespace {
@@ -20,8 +20,10 @@ std::string PasswordVariable(int number) {
     return kPasswordPrefix + std::to_string(number);
 }
 
-TAddressBookRefresh::TAddressBookRefresh(std::string folder, TSecretStore* secrets, QObject* parent)
-    : QObject(parent), FFolder(std::move(folder)), FSecrets(secrets) {
+TAddressBookRefresh::TAddressBookRefresh(std::string folder, TSecretStore* secrets,
+                                         QString modulePath, QObject* parent)
+    : QObject(parent), FFolder(std::move(folder)), FSecrets(secrets),
+      FModulePath(std::move(modulePath)) {
     std::vector<std::string> names;
     for (char** entry = environ; *entry != nullptr; ++entry) {
         const std::string_view text(*entry);
@@ -40,12 +42,9 @@ TAddressBookRefresh::TAddressBookRefresh(std::string folder, TSecretStore* secre
         ::unsetenv(name.c_str());
 }
 
-TAddressBookRefresh::~TAddressBookRefresh() = default;
-
-QNetworkAccessManager* TAddressBookRefresh::Network() {
-    if (FNetwork == nullptr)
-        FNetwork = new QNetworkAccessManager(this);
-    return FNetwork;
+TAddressBookRefresh::~TAddressBookRefresh() {
+    // Fetches ended now answer no more, while the slots they would answer into are still there.
+    FFetcher.reset();
 }
 
 bool TAddressBookRefresh::Start(const std::vector<TAddressBook>& books, const TDate& today,
@@ -73,6 +72,21 @@ bool TAddressBookRefresh::Start(const std::vector<TAddressBook>& books, const TD
             this, [this] { FDone({}); }, Qt::QueuedConnection);
         return true;
     }
+    // Loaded now, not at start: most runs have no address book.
+    QString moduleError;
+    if (FFetcher == nullptr)
+        if (TNetworkModule* module = LoadNetworkModule(FModulePath, moduleError))
+            FFetcher = module->CreateFetcher();
+    if (FFetcher == nullptr) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, moduleError, count = FSlots.size()] {
+                for (std::size_t i = 0; i < count; ++i)
+                    Finish(i, {}, moduleError, 0);
+            },
+            Qt::QueuedConnection);
+        return true;
+    }
     for (std::size_t i = 0; i < FSlots.size(); ++i) {
         const TAddressBook& book = FSlots[i].Outcome.Book;
         if (book.User.empty() || !IsWebAddress(QString::fromStdString(book.Url))) {
@@ -96,15 +110,10 @@ bool TAddressBookRefresh::Start(const std::vector<TAddressBook>& books, const TD
 }
 
 void TAddressBookRefresh::Fetch(std::size_t slot, const QString& password) {
-    const TAddressBook& book = FSlots[slot].Outcome.Book;
-    auto* fetch =
-        new TAddressBookFetch(IsWebAddress(QString::fromStdString(book.Url)) ? Network() : nullptr,
-                              book, password, FSlots[slot].Previous, FToday, FLimits, this);
-    connect(fetch, &TAddressBookFetch::Finished, this, [this, slot, fetch] {
-        fetch->deleteLater();
-        Finish(slot, fetch->Result(), fetch->Error(), fetch->Requests());
-    });
-    fetch->Start();
+    FFetcher->Fetch(FSlots[slot].Outcome.Book, password, FSlots[slot].Previous, FToday, FLimits,
+                    [this, slot](const TFetchResult& result) {
+                        Finish(slot, result.Cache, result.Error, result.Requests);
+                    });
 }
 
 void TAddressBookRefresh::Finish(std::size_t slot, TAddressBookCache cache, QString error,

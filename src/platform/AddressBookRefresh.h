@@ -11,9 +11,10 @@
 
 #include "base/Date.h"
 #include "config/AddressBooks.h"
-#include "platform/AddressBookFetch.h"
+#include "model/AddressBookCache.h"
+#include "platform/AddressBookRules.h"
 
-class QNetworkAccessManager;
+class TAddressBookFetcher;
 class TSecretStore;
 
 // How one address book's refresh went.
@@ -31,6 +32,9 @@ struct TRefreshOutcome {
 // user's own database is never written. The one piece of code behind the window's refresh and
 // `tovan --refresh`.
 //
+// The fetching is done by the network module (tovan-network.so), which the first refresh of an
+// enabled address book loads; a module that cannot be loaded is each book's failure.
+//
 // Passwords come from the environment (TOVAN_PASSWORD_N for address book N, for scripts and
 // tests), else from the secret store. The variables are taken when the object is made and
 // removed from the environment, so that no program started later inherits them.
@@ -39,8 +43,10 @@ class TAddressBookRefresh : public QObject {
 public:
     using TDone = std::function<void(const std::vector<TRefreshOutcome>&)>;
 
-    // `secrets` may be null (no secret store) and is not owned.
-    TAddressBookRefresh(std::string folder, TSecretStore* secrets, QObject* parent = nullptr);
+    // `secrets` may be null (no secret store) and is not owned. `modulePath`: the network
+    // module; empty, the one beside this program.
+    TAddressBookRefresh(std::string folder, TSecretStore* secrets, QString modulePath = QString(),
+                        QObject* parent = nullptr);
     ~TAddressBookRefresh() override;
 
     // Refreshes each enabled book of `books`; `done` receives their outcomes in that order once
@@ -54,13 +60,13 @@ public:
 private:
     void Fetch(std::size_t slot, const QString& password);
     void Finish(std::size_t slot, TAddressBookCache cache, QString error, int requests);
-    QNetworkAccessManager* Network();
 
     std::string FFolder;
     TSecretStore* FSecrets;
+    QString FModulePath;
     TFetchLimits FLimits;
     QMap<int, QString> FEnvironmentPasswords;
-    QNetworkAccessManager* FNetwork = nullptr; // made when a web address is first refreshed
+    std::unique_ptr<TAddressBookFetcher> FFetcher; // made by the first refresh
 
     // The refresh under way.
     struct TSlot {

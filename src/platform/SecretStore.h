@@ -7,8 +7,10 @@
 #include <QString>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 
+class TKeychainBackend;
 class TPrompts;
 struct TAddressBook;
 
@@ -48,18 +50,27 @@ public:
 // survives a renumbering of the sections.
 QString SecretKey(const TAddressBook& book);
 
-// QtKeychain over the Secret Service. A store that does not answer within `timeoutMs` (a
-// locked keyring waiting for the user) counts as not answering.
+// QtKeychain over the Secret Service, in the network module (tovan-network.so), which the
+// first Read, Write or Remove loads. A store that does not answer within `timeoutMs` (a locked
+// keyring waiting for the user), or a module that cannot be loaded, counts as not answering.
 class TKeychainStore final : public TSecretStore {
     Q_OBJECT
 public:
-    explicit TKeychainStore(int timeoutMs = 30000, QObject* parent = nullptr);
+    // `modulePath`: the network module; empty, the one beside this program.
+    explicit TKeychainStore(int timeoutMs = 30000, QString modulePath = QString(),
+                            QObject* parent = nullptr);
+    ~TKeychainStore() override;
     void Read(const QString& key, TFound found) override;
     void Write(const QString& key, const QString& password, TDone done) override;
     void Remove(const QString& key, TDone done) override;
 
 private:
+    // The module's store, loaded on first use; null, with `error` set, when it cannot be.
+    TKeychainBackend* Backend(QString& error);
+
     int FTimeoutMs;
+    QString FModulePath;
+    std::unique_ptr<TKeychainBackend> FBackend;
 };
 
 // The window's passwords: the secret store first. A password typed in this run is kept in

@@ -1,12 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/SoundPlayer.h"
 
-#include <QCoreApplication>
-#include <QFile>
 #include <QFileInfo>
-#include <QPluginLoader>
 #include <QTimer>
 
+#include "platform/ModuleLoader.h"
 #include "platform/SoundBackend.h"
 #include "system/InstallLayout.h"
 
@@ -17,16 +15,10 @@ TMediaSoundPlayer::~TMediaSoundPlayer() = default;
 
 std::unique_ptr<TSoundBackend> TMediaSoundPlayer::LoadBackend(QString& error) {
     if (FModulePath.isEmpty())
-        FModulePath = QFile::decodeName(QByteArray::fromStdString(SoundModulePath(
-            QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString())));
-    // The loader stays loaded when `loader` goes: the player made by it lives on.
-    QPluginLoader loader(FModulePath);
-    auto* module = qobject_cast<TSoundModule*>(loader.instance());
-    if (module == nullptr) {
-        error = QStringLiteral("The sound player %1 cannot be loaded: %2")
-                    .arg(FModulePath, loader.errorString());
+        FModulePath = ModuleOfThisProgram(SoundModulePath);
+    auto* module = LoadModule<TSoundModule>(FModulePath, QStringLiteral("sound player"), error);
+    if (module == nullptr)
         return nullptr;
-    }
     return module->CreatePlayer([this](const QString& reason) { Report(reason); });
 }
 

@@ -61,3 +61,7 @@ std::string InstalledHelpPage(const std::string& windowPath) {
 std::string SoundModulePath(const std::string& windowPath) {
     return Beside(windowPath, ".", "tovan-sound.so");
 }
+
+std::string NetworkModulePath(const std::string& windowPath) {
+    return Beside(windowPath, ".", "tovan-network.so");
+}

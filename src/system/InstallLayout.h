@@ -22,3 +22,7 @@ std::string InstalledHelpPage(const std::string& windowPath);
 // The sound module of the window program at `windowPath`, which it loads when it first plays a
 // sound: beside it, in a build folder as installed.
 std::string SoundModulePath(const std::string& windowPath);
+
+// The network module of the window program at `windowPath` (address books' fetching and the
+// secret store), which it loads when it first needs one of them: beside it, as the sound module.
+std::string NetworkModulePath(const std::string& windowPath);

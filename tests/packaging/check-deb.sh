@@ -38,3 +38,7 @@ dpkg-deb -x "$work"/tovan_"$version"_*.deb "$root"
 # marks, so no program linked there can have them.
 hardening-check --nocfprotection "$root/usr/bin/tovan" "$root/usr/libexec/tovan/tovan-window" \
     "$root/usr/libexec/tovan/tovan-sound.so"
+# The network module is built with the same flags (_FORTIFY_SOURCE=2 among them), but the calls
+# it could have checked (read, readlink, memcpy, memmove, memset) all take sizes known only at
+# run time, so none became a checked one and hardening-check would call it unprotected.
+hardening-check --nocfprotection --nofortify "$root/usr/libexec/tovan/tovan-network.so"

@@ -69,3 +69,11 @@ grep -q "$stage/usr/libexec/tovan/tovan-sound.so" "/proc/$pid/maps" || fail "no 
 ! grep -q 'cannot be loaded' "$work/log" || fail "the sound module cannot be loaded"
 kill -TERM "$pid"
 wait "$pid" || true
+
+# The installed window finds its network module: `tovan --refresh` reads a file address book
+# through it.
+printf 'BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Birgit\r\nBDAY:1975-03-25\r\nEND:VCARD\r\n' >"$home/family.vcf"
+printf '[address book 1]\r\nname=Family\r\nurl=%s\r\nenabled=1\r\n' "$home/family.vcf" >>"$home/tovan.ini"
+TOVAN_HOME=$home XDG_RUNTIME_DIR=$run XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache \
+    "$stage/usr/bin/tovan" --refresh >"$work/log" 2>&1 || fail "the refresh failed"
+grep -qx 'Family: 1 birthday' "$work/log" || fail "the refresh did not read the address book"

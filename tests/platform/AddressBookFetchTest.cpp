@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // One address book's refresh in the process, against real servers on this computer: what each
 // kind of change costs in requests, and what a server may not do to the program.
-#include "platform/AddressBookFetch.h"
+#include "platform/networkmodule/AddressBookFetch.h"
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>
@@ -11,7 +11,7 @@
 
 #include "TempDir.h"
 #include "TestData.h"
-#include "platform/DavXml.h"
+#include "platform/networkmodule/DavXml.h"
 #include "support/DavServer.h"
 
 namespace {

@@ -2,6 +2,7 @@
 // Address book passwords: QtKeychain on a real Secret Service (GNOME Keyring on a private
 // session bus), and the window's passwords where no store answers.
 #include "platform/SecretStore.h"
+#include "platform/networkmodule/KeychainBackend.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -21,7 +22,7 @@ struct TRead {
 };
 
 // Reads `key` and waits for the answer, which must come from the event loop.
-std::optional<TRead> Read(TSecretStore& store, const QString& key) {
+template <class TStore> std::optional<TRead> Read(TStore& store, const QString& key) {
     std::optional<TRead> read;
     bool synchronous = true;
     store.Read(key, [&](std::optional<QString> password, TSecretFault fault, QString error) {
@@ -46,7 +47,7 @@ template <class F> QString Wait(F call) {
 const QString kKey =
     QStringLiteral("address book anna at https://cloud.example.com/remote.php/dav");
 
-TEST(KeychainStore, WritesReadsAndRemovesOnARealSecretService) {
+TEST(QtKeychainBackend, WritesReadsAndRemovesOnARealSecretService) {
     // A skip inside the private bus would count as a failure there.
     if (const QString missing = SecretServiceMissing(); !missing.isEmpty())
         GTEST_SKIP() << missing.toStdString();
@@ -56,7 +57,7 @@ TEST(KeychainStore, WritesReadsAndRemovesOnARealSecretService) {
     const QString why = StartSecretService(QString::fromStdString(home.Path()));
     if (!why.isEmpty())
         GTEST_SKIP() << why.toStdString();
-    TKeychainStore store(10000);
+    TQtKeychainBackend store(10000);
 
     EXPECT_EQ(Wait([&](auto done) { store.Write(kKey, QStringLiteral("s3cret ä"), done); }),
               QString());
@@ -78,10 +79,10 @@ TEST(KeychainStore, WritesReadsAndRemovesOnARealSecretService) {
     EXPECT_EQ(Wait([&](auto done) { store.Remove(kKey, done); }), QString());
 }
 
-TEST(KeychainStore, WithoutASecretServiceSaysNoneAnswers) {
+TEST(QtKeychainBackend, WithoutASecretServiceSaysNoneAnswers) {
     if (!InsidePrivateBus())
         return RunInPrivateBus();
-    TKeychainStore store(10000);
+    TQtKeychainBackend store(10000);
     const std::optional<TRead> read = Read(store, kKey);
     ASSERT_TRUE(read.has_value());
     EXPECT_EQ(read->Password, std::nullopt);

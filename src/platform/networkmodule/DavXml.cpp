@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/DavXml.h"
+#include "platform/networkmodule/DavXml.h"
 
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>

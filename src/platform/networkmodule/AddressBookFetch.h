@@ -12,17 +12,10 @@
 #include "base/Date.h"
 #include "config/AddressBooks.h"
 #include "model/AddressBookCache.h"
+#include "platform/AddressBookRules.h"
 
 class QNetworkAccessManager;
 struct TDavMultiStatus;
-
-// What one answer of a server may cost.
-struct TFetchLimits {
-    qint64 MaxBytes = qint64{50} << 20; // a larger answer ends the refresh with a message
-    int IdleMs = 30000;                 // the longest wait for the next bytes
-    int TotalMs = 120000;               // the longest time for one whole answer
-    int MaxRedirects = 5;
-};
 
 // One refresh of one address book. A file or a vdir folder is read anew; a vCard link is
 // fetched unless unchanged; a CardDAV address book is found (from a server or account address
@@ -114,12 +107,3 @@ private:
     bool FDone = false;
     int FRequests = 0;
 };
-
-// True for this computer's names: localhost, 127.0.0.0/8 and ::1.
-bool IsLocalHost(const QString& host);
-// True for an http:// or https:// address; anything else is a file or folder path.
-bool IsWebAddress(const QString& address);
-// Why the address book cannot be refreshed as it is set up, found without asking the server: a
-// web address that is none, a password that would go over http to another computer, a pinned
-// fingerprint that is no SHA-256. Empty when there is nothing to say.
-QString AddressProblem(const TAddressBook& book);

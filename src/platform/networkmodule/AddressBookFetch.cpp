@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/AddressBookFetch.h"
+#include "platform/networkmodule/AddressBookFetch.h"
 
 #include <QCryptographicHash>
 #include <QHash>
-#include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -16,7 +15,7 @@
 
 #include "base/TextFile.h"
 #include "model/VCardReader.h"
-#include "platform/DavXml.h"
+#include "platform/networkmodule/DavXml.h"
 
 namespace {
 
@@ -26,18 +25,6 @@ QString Q(const std::string& text) {
 
 QString Shown(const QUrl& url) {
     return url.toDisplayString(QUrl::RemoveUserInfo);
-}
-
-// "AB:CD:..", "abcd..", "AB CD" -> the bytes; empty when it is no SHA-256 in hex.
-QByteArray PinnedDigest(const std::string& fingerprint) {
-    QByteArray hex;
-    for (const char c : fingerprint)
-        if (c != ':' && c != ' ')
-            hex += c;
-    const QByteArray digest = QByteArray::fromHex(hex);
-    return digest.size() == 32 && digest.toHex().compare(hex, Qt::CaseInsensitive) == 0
-               ? digest
-               : QByteArray();
 }
 
 QString Fingerprint(const QByteArray& digest) {
@@ -63,40 +50,12 @@ bool HoldsNoCards(const TVCardContents& contents, std::string_view bytes) {
 
 } // namespace
 
-bool IsLocalHost(const QString& host) {
-    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
-        return true;
-    const QHostAddress address(host);
-    return !address.isNull() && address.isLoopback();
-}
-
 TAddressBookFetch::TAddressBookFetch(QNetworkAccessManager* network, TAddressBook book,
                                      QString password, TAddressBookCache previous, TDate today,
                                      TFetchLimits limits, QObject* parent)
     : QObject(parent), FNetwork(network), FBook(std::move(book)), FPassword(std::move(password)),
       FPrevious(std::move(previous)), FToday(today), FLimits(limits), FOrigin(Q(FBook.Url)),
       FPin(PinnedDigest(FBook.Fingerprint)) {}
-
-bool IsWebAddress(const QString& address) {
-    return address.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
-           address.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
-}
-
-QString AddressProblem(const TAddressBook& book) {
-    const QString address = Q(book.Url);
-    if (!IsWebAddress(address))
-        return QString();
-    const QUrl url(address);
-    if (!url.isValid() || url.host().isEmpty())
-        return QStringLiteral("%1 is not a web address").arg(address);
-    if (!book.User.empty() &&
-        url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0 &&
-        !IsLocalHost(url.host()))
-        return QStringLiteral("a password goes only over https, and %1 is http").arg(Shown(url));
-    if (!book.Fingerprint.empty() && PinnedDigest(book.Fingerprint).isEmpty())
-        return QStringLiteral("the pinned fingerprint is no SHA-256 fingerprint (64 hex digits)");
-    return QString();
-}
 
 void TAddressBookFetch::Start() {
     const QString address = Q(FBook.Url);
