@@ -118,7 +118,6 @@ private Q_SLOTS:
     // while its icon is really shown there, so that a minimised window is always reachable.
     void TrayChanged();
     // Reads the enabled address books anew, in the background; the lines follow when it ends.
-    // Reads the enabled address books anew, in the background; the lines follow when it ends.
     // Runs at start-up, every kAddressBookHours while an address book is set, and from the
     // right-click menu's "Refresh address books", which is there while one is set.
     void RefreshAddressBooks();
