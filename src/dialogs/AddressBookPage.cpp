@@ -8,6 +8,7 @@
 #include "dialogs/BirthdayList.h"
 #include "model/AddressBookCache.h"
 #include "platform/AddressBookRules.h"
+#include "platform/Desktop.h"
 #include "platform/Prompts.h"
 #include "platform/SecretStore.h"
 #include "system/DataFolder.h"
@@ -53,8 +54,7 @@ QString KeyOf(const TAddressBook& book) {
 } // namespace
 
 TAddressBookPage::TAddressBookPage(const TPlatform& platform, QWidget* parent)
-    : QWidget(parent), ShowModal([](QDialog& dialog) { return dialog.exec(); }),
-      FUi(std::make_unique<Ui::AddressBookPage>()), FPlatform(platform) {
+    : QWidget(parent), FUi(std::make_unique<Ui::AddressBookPage>()), FPlatform(platform) {
     FUi->setupUi(this);
     FUi->SourceList->header()->setStretchLastSection(true);
     for (const int column : {kNameColumn, kBirthdaysColumn, kRefreshedColumn})
@@ -191,7 +191,7 @@ void TAddressBookPage::SourceListClick() {
 bool TAddressBookPage::Edit(TAddressBook& book, QString& password, bool passwordStored) {
     TAddressBookForm form(*FPlatform.Prompts, *FPlatform.Files, this);
     form.SetBook(book, passwordStored);
-    if (ShowModal(form) != QDialog::Accepted)
+    if (FPlatform.Desktop->ShowModal(form) != QDialog::Accepted)
         return false;
     book = form.Book();
     password = form.Password();

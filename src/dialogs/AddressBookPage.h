@@ -39,9 +39,6 @@ public:
     explicit TAddressBookPage(const TPlatform& platform, QWidget* parent = nullptr);
     ~TAddressBookPage() override;
 
-    // Shows an address book's form modally and returns its result; tests replace it.
-    std::function<int(QDialog&)> ShowModal;
-
     // Reads the address books of the settings file in `folder` (the data folder) and the state
     // of their caches. Without `refresh` nothing is refreshed from the page.
     void Load(const std::string& folder, TRefresh refresh);

@@ -8,6 +8,7 @@
 #include "dialogs/StartupRegistration.h"
 #include "dialogs/UpDown.h"
 #include "dialogs/choosedate.h"
+#include "platform/Desktop.h"
 #include "platform/FileChooser.h"
 #include "platform/Launcher.h"
 #include "platform/Prompts.h"
@@ -103,8 +104,8 @@ QString TDays::SoundFilter() {
 }
 
 TDays::TDays(const TPlatform& platform, QString exeName, QWidget* parent)
-    : QDialog(parent), ShowModal([](QDialog& dialog) { return dialog.exec(); }),
-      FUi(std::make_unique<Ui::Days>()), FPlatform(platform), FExeName(std::move(exeName)) {
+    : QDialog(parent), FUi(std::make_unique<Ui::Days>()), FPlatform(platform),
+      FExeName(std::move(exeName)) {
     FUi->setupUi(this);
     for (QLabel* image : {FUi->Image1, FUi->Image2, FUi->Image3, FUi->Image4})
         image->setPixmap(QPixmap(QStringLiteral(":/icons/MAINICON.png")));
@@ -141,7 +142,6 @@ TDays::TDays(const TPlatform& platform, QString exeName, QWidget* parent)
     // The address books' page follows the five pages of the dialog.
     FAddressBooks = new TAddressBookPage(FPlatform, FUi->Tabblaadjes);
     FAddressBooks->setObjectName(QStringLiteral("AddressBookTab"));
-    FAddressBooks->ShowModal = [this](QDialog& dialog) { return ShowModal(dialog); };
     FUi->Tabblaadjes->addTab(FAddressBooks, QStringLiteral("Address books"));
     FormCreate();
 }
@@ -266,12 +266,11 @@ void TDays::SetCountButClick(int counter) {
     TCounterSettings& chosen = FSettings->Counters[counter - 1];
     {
         TChooseDateForm form(FPlatform, this);
-        form.ShowModal = ShowModal;
         form.SetCounter(chosen.Day, chosen.Month, chosen.Year, chosen.Title, chosen.Turn);
         if (FDatabase != nullptr)
             form.SetDatabase(*FDatabase);
         // Stored at once: Cancel of this dialog keeps the date.
-        if (ShowModal(form) == QDialog::Accepted) {
+        if (FPlatform.Desktop->ShowModal(form) == QDialog::Accepted) {
             form.GetCounter(chosen.Day, chosen.Month, chosen.Year, chosen.Title, chosen.Turn);
             QCheckBox* const shown[] = {FUi->CCounter1, FUi->CCounter2, FUi->CCounter3};
             shown[counter - 1]->setChecked(true);

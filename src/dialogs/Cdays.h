@@ -47,10 +47,6 @@ public:
     TDays(const TPlatform& platform, QString exeName, QWidget* parent = nullptr);
     ~TDays() override;
 
-    // Shows the countdown date chooser (and its birthday picker) modally and returns its
-    // result; tests replace it so that nothing blocks.
-    std::function<int(QDialog&)> ShowModal;
-
     // Remembers `settings` (which must outlive the dialog) and fills every control from it.
     void LoadFromSettings(TSettings& settings);
     // Remembers the birthdays that the countdown date chooser offers.

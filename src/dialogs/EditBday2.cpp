@@ -7,6 +7,7 @@
 #include "model/AddressBookCache.h"
 #include "model/DatabaseClass.h"
 #include "model/VCardReader.h"
+#include "platform/Desktop.h"
 #include "platform/FileChooser.h"
 #include "platform/Prompts.h"
 #include "ui_EditBday2.h"
@@ -62,9 +63,10 @@ QString TEditBirthdays2::ShortenPath(const QString& fileName) {
 }
 
 TEditBirthdays2::TEditBirthdays2(const TTovanDatabase& database, TPrompts& prompts,
-                                 TFileChooser& files, const TDate& today, QWidget* parent)
-    : QDialog(parent), ShowModal([](QDialog& dialog) { return dialog.exec(); }),
-      FUi(std::make_unique<Ui::EditBirthdays2>()), FPrompts(prompts), FFiles(files), FToday(today),
+                                 TFileChooser& files, TDesktop& desktop, const TDate& today,
+                                 QWidget* parent)
+    : QDialog(parent), FUi(std::make_unique<Ui::EditBirthdays2>()), FPrompts(prompts),
+      FFiles(files), FDesktop(desktop), FToday(today),
       FDatabase1(std::make_unique<TTovanDatabase>()) {
     FDatabase1->Assign(database);
     FProgramDir = QString::fromStdString(FDatabase1->GetProgramDir());
@@ -205,7 +207,7 @@ bool TEditBirthdays2::AddOn(TSide& side) {
         FPrompts.Notice(this, FullText());
     } else {
         TAddBirthdayForm form(FPrompts, this);
-        ShowModal(form);
+        FDesktop.ShowModal(form);
         if (form.Accepted())
             added = database.AddBirthday(form.ResultName(), form.ResultDay(), form.ResultMonth(),
                                          form.ResultYear());
@@ -230,7 +232,7 @@ bool TEditBirthdays2::ChangeOn(TSide& side) {
         form = std::make_unique<TAddBirthdayForm>(FPrompts, name, day, month, year, this);
     else
         form = std::make_unique<TAddBirthdayForm>(FPrompts, this);
-    ShowModal(*form);
+    FDesktop.ShowModal(*form);
     const bool changed =
         form->Accepted() && database.ChangeBirthday(index, form->ResultName(), form->ResultDay(),
                                                     form->ResultMonth(), form->ResultYear());

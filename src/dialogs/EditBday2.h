@@ -18,6 +18,7 @@ class QLabel;
 class QListWidget;
 class QMenu;
 class QPushButton;
+class TDesktop;
 class TFileChooser;
 class TPrompts;
 class TTovanDatabase;
@@ -41,14 +42,12 @@ class TTovanDatabase;
 class TEditBirthdays2 : public QDialog {
     Q_OBJECT
 public:
-    // `database` is copied (entries, file name, data folder); `prompts` and `files` are not
-    // owned and must outlive the dialog. `today` judges the birth years of an address book.
+    // `database` is copied (entries, file name, data folder); `prompts`, `files` and `desktop`
+    // (which shows the add/change form) are not owned and must outlive the dialog. `today`
+    // judges the birth years of an address book.
     TEditBirthdays2(const TTovanDatabase& database, TPrompts& prompts, TFileChooser& files,
-                    const TDate& today, QWidget* parent = nullptr);
+                    TDesktop& desktop, const TDate& today, QWidget* parent = nullptr);
     ~TEditBirthdays2() override;
-
-    // Runs the add/change form and returns its result; tests replace it so that nothing blocks.
-    std::function<int(QDialog&)> ShowModal;
 
     // The address books whose cached birthdays "Address book" offers to show on the right, read
     // only, and the data folder that holds their caches. Without any, the button is hidden.
@@ -142,6 +141,7 @@ private:
     std::unique_ptr<Ui::EditBirthdays2> FUi;
     TPrompts& FPrompts;
     TFileChooser& FFiles;
+    TDesktop& FDesktop;
     TDate FToday;
     std::unique_ptr<TTovanDatabase> FDatabase1;
     std::unique_ptr<TTovanDatabase> FDatabase2;

@@ -7,6 +7,7 @@
 #include "dialogs/addbd.h"
 #include "model/DatabaseClass.h"
 #include "platform/Clock.h"
+#include "platform/Desktop.h"
 #include "ui_choosedate.h"
 
 #include <QDate>
@@ -58,8 +59,7 @@ int TChooseDateForm::NextOccurrenceYear(int day, int month, const QDate& today) 
 }
 
 TChooseDateForm::TChooseDateForm(const TPlatform& platform, QWidget* parent)
-    : QDialog(parent), ShowModal([](QDialog& dialog) { return dialog.exec(); }),
-      FUi(std::make_unique<Ui::ChooseDateForm>()), FPlatform(platform) {
+    : QDialog(parent), FUi(std::make_unique<Ui::ChooseDateForm>()), FPlatform(platform) {
     FUi->setupUi(this);
     FUi->BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
     FUi->BitBtn2->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
@@ -142,7 +142,7 @@ void TChooseDateForm::MonthCBChange() {
 void TChooseDateForm::SelectBDButClick() {
     const TTovanDatabase none;
     TSelectBDForm picker(this, FDatabase != nullptr ? *FDatabase : none);
-    if (ShowModal(picker) != QDialog::Accepted)
+    if (FPlatform.Desktop->ShowModal(picker) != QDialog::Accepted)
         return;
     std::string name;
     int day = 0;

@@ -32,9 +32,6 @@ public:
     explicit TChooseDateForm(const TPlatform& platform, QWidget* parent = nullptr);
     ~TChooseDateForm() override;
 
-    // Runs the birthday picker and returns its result; tests replace it so that nothing blocks.
-    std::function<int(QDialog&)> ShowModal;
-
     // Fills the fields. A day or year outside its spin range shows the nearest end; a month
     // outside 1..12 chooses none. Control characters in the title become blanks.
     void SetCounter(int day, int month, int year, const std::string& title, bool turn);

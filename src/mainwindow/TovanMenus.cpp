@@ -20,15 +20,6 @@
 #include "platform/Prompts.h"
 #include "platform/SoundPlayer.h"
 
-namespace {
-
-// A dialog's own dialogs run where the window's do.
-std::function<int(QDialog&)> ModalThrough(TDesktop& desktop) {
-    return [&desktop](QDialog& dialog) { return desktop.ShowModal(dialog); };
-}
-
-} // namespace
-
 template <typename Handler>
 QAction* TTovanForm::AddItem(QMenu* menu, const char* name, const QString& caption,
                              Handler handler) {
@@ -174,7 +165,6 @@ void TTovanForm::View2Click() {
     QString fault;
     {
         TDays dialog(Platform, ExeName, this);
-        dialog.ShowModal = ModalThrough(*Platform.Desktop);
         dialog.LoadFromSettings(Settings);
         dialog.SetDatabase(Database);
         dialog.SetAddressBooks(Folder(), [this](const std::vector<TAddressBook>& books,
@@ -201,8 +191,8 @@ void TTovanForm::View2Click() {
 }
 
 void TTovanForm::EditBirthdays1Click() {
-    TEditBirthdays2 dialog(Database, *Platform.Prompts, *Platform.Files, Today(), this);
-    dialog.ShowModal = ModalThrough(*Platform.Desktop);
+    TEditBirthdays2 dialog(Database, *Platform.Prompts, *Platform.Files, *Platform.Desktop, Today(),
+                           this);
     dialog.SetAddressBooks(Folder(), AddressBooks);
     if (RunDialog(dialog) == QDialog::Accepted) {
         dialog.CommitTo(Database);

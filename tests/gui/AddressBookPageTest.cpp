@@ -112,7 +112,7 @@ protected:
         Refresher = std::make_unique<TAddressBookRefresh>(Home.Path(), platform.Secrets);
         LoadSettings(Settings, TDate{2026, 12, 12}, kSettingsFileName, false);
         Dialog = std::make_unique<TDays>(platform, QStringLiteral("/opt/tovan/bin/tovan"));
-        Dialog->ShowModal = [this](QDialog& dialog) { return AnswerForm(dialog); };
+        Fake.Desktop.Modal = [this](QDialog& dialog) { return AnswerForm(dialog); };
         Dialog->LoadFromSettings(Settings);
         Dialog->SetDatabase(Database);
         Dialog->SetAddressBooks(Home.Path(), [this](const std::vector<TAddressBook>& books,

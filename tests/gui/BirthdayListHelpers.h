@@ -16,6 +16,7 @@
 #include "dialogs/EditBday2.h"
 #include "dialogs/addbd.h"
 #include "model/DatabaseClass.h"
+#include "support/FakePlatform.h"
 
 // The entries in database order as "name;day;month;year" (month zero-based).
 inline QStringList Entries(const TTovanDatabase& database) {
@@ -42,22 +43,22 @@ inline QStringList Rows(const QListWidget* list) {
     return rows;
 }
 
-// Answers the add/change form that the dialog opens through its modal seam: `fill` types into
-// it and presses its buttons, and a form left open afterwards is rejected. A form that opens
-// while none is expected fails the test at once instead of waiting for an answer.
+// Answers the add/change form that the dialog opens through the desktop's modal seam: `fill`
+// types into it and presses its buttons, and a form left open afterwards is rejected. A form
+// that opens while none is expected fails the test at once instead of waiting for an answer.
 class TAnswerAddForm {
 public:
-    TAnswerAddForm(TEditBirthdays2& dialog, std::function<void(TAddBirthdayForm&)> fill)
-        : FDialog(dialog), FFill(std::move(fill)) {
-        FDialog.ShowModal = [this](QDialog& shown) { return Answer(shown); };
+    TAnswerAddForm(TFakeDesktop& desktop, std::function<void(TAddBirthdayForm&)> fill)
+        : FDesktop(desktop), FFill(std::move(fill)) {
+        FDesktop.Modal = [this](QDialog& shown) { return Answer(shown); };
     }
-    ~TAnswerAddForm() { ExpectNoForm(FDialog); }
+    ~TAnswerAddForm() { ExpectNoForm(FDesktop); }
     TAnswerAddForm(const TAnswerAddForm&) = delete;
     TAnswerAddForm& operator=(const TAnswerAddForm&) = delete;
 
     // Between answers: every form that opens is a failure.
-    static void ExpectNoForm(TEditBirthdays2& dialog) {
-        dialog.ShowModal = [](QDialog& shown) {
+    static void ExpectNoForm(TFakeDesktop& desktop) {
+        desktop.Modal = [](QDialog& shown) {
             ADD_FAILURE() << shown.metaObject()->className() << " opened unexpectedly";
             return int(QDialog::Rejected);
         };
@@ -87,7 +88,7 @@ private:
         return form->result();
     }
 
-    TEditBirthdays2& FDialog;
+    TFakeDesktop& FDesktop;
     std::function<void(TAddBirthdayForm&)> FFill;
     bool FOpened = false;
     QString FOpenedWith;

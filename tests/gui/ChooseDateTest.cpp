@@ -52,7 +52,7 @@ protected:
         Form = std::make_unique<TChooseDateForm>(Fake.Platform());
         Form->SetDatabase(Database);
         // A picker that a test did not expect is recorded and cancelled, never left waiting.
-        Form->ShowModal = [this](QDialog&) {
+        Fake.Desktop.Modal = [this](QDialog&) {
             Pickers << QStringLiteral("<unexpected>");
             return int(QDialog::Rejected);
         };
@@ -84,7 +84,7 @@ protected:
     }
     // Presses the picker's Ok on `row` (-1: without touching the list), or Cancel.
     void PickRow(int row, bool ok = true) {
-        Form->ShowModal = [this, row, ok](QDialog& dialog) {
+        Fake.Desktop.Modal = [this, row, ok](QDialog& dialog) {
             auto& picker = dynamic_cast<TSelectBDForm&>(dialog);
             auto* list = picker.findChild<QListWidget*>(QStringLiteral("TovanListBox"));
             QStringList rows;

@@ -41,9 +41,9 @@ protected:
         Main.AddBirthday(name, day, month, year);
     }
     void Open() {
-        Dialog =
-            std::make_unique<TEditBirthdays2>(Main, Fake.Prompts, Fake.Files, TDate{2026, 12, 12});
-        TAnswerAddForm::ExpectNoForm(*Dialog);
+        Dialog = std::make_unique<TEditBirthdays2>(Main, Fake.Prompts, Fake.Files, Fake.Desktop,
+                                                   TDate{2026, 12, 12});
+        TAnswerAddForm::ExpectNoForm(Fake.Desktop);
         Dialog->show();
     }
 
@@ -197,7 +197,7 @@ TEST_F(EditBirthdaysTest, AddPutsTheNewNameInItsSortedPlace) {
     Open();
     Select({1});
     {
-        TAnswerAddForm answer(*Dialog, Typing("Bert", 7, 2, "1975"));
+        TAnswerAddForm answer(Fake.Desktop, Typing("Bert", 7, 2, "1975"));
         QTest::mouseClick(Button("Add1"), Qt::LeftButton);
         ASSERT_TRUE(answer.Opened());
         EXPECT_EQ(answer.OpenedWith(), "||-1|");
@@ -215,7 +215,7 @@ TEST_F(EditBirthdaysTest, AddPutsTheNewNameInItsSortedPlace) {
 
     // A form closed without OK adds nothing.
     {
-        TAnswerAddForm answer(*Dialog, [](TAddBirthdayForm& form) { form.reject(); });
+        TAnswerAddForm answer(Fake.Desktop, [](TAddBirthdayForm& form) { form.reject(); });
         Dialog->Add1Click();
         ASSERT_TRUE(answer.Opened());
     }
@@ -228,7 +228,7 @@ TEST_F(EditBirthdaysTest, AddWorksOnAnEmptyDatabase) {
     EXPECT_FALSE(Button("Change1")->isEnabled());
     EXPECT_FALSE(Button("Remove1")->isEnabled());
     {
-        TAnswerAddForm answer(*Dialog, Typing("Anna", 1, 0));
+        TAnswerAddForm answer(Fake.Desktop, Typing("Anna", 1, 0));
         Dialog->Add1Click();
         ASSERT_TRUE(answer.Opened());
     }
@@ -242,7 +242,7 @@ TEST_F(EditBirthdaysTest, ChangeOpensPresetAndKeepsTheRowNumber) {
     Open();
     Select({0});
     {
-        TAnswerAddForm answer(*Dialog, Typing("Zed", 4, 4, "1981"));
+        TAnswerAddForm answer(Fake.Desktop, Typing("Zed", 4, 4, "1981"));
         QTest::mouseClick(Button("Change1"), Qt::LeftButton);
         ASSERT_TRUE(answer.Opened());
         EXPECT_EQ(answer.OpenedWith(), "Anna|30|3|1980");
@@ -259,7 +259,7 @@ TEST_F(EditBirthdaysTest, ChangeOpensPresetAndKeepsTheRowNumber) {
     // Changing the last row, answered with Cancel, changes nothing and keeps the row.
     Select({2});
     {
-        TAnswerAddForm answer(*Dialog, [](TAddBirthdayForm& form) {
+        TAnswerAddForm answer(Fake.Desktop, [](TAddBirthdayForm& form) {
             QTest::mouseClick(form.findChild<QPushButton*>("BitBtn2"), Qt::LeftButton);
         });
         Dialog->Change1Click();
@@ -311,12 +311,12 @@ TEST_F(EditBirthdaysTest, CancelLeavesDatabaseAndFileAloneAndOkCommitsAll) {
     const QStringList before = Entries(Main);
     const auto edit = [this] {
         {
-            TAnswerAddForm answer(*Dialog, Typing("Dora", 4, 3));
+            TAnswerAddForm answer(Fake.Desktop, Typing("Dora", 4, 3));
             Dialog->Add1Click();
         }
         Select({0});
         {
-            TAnswerAddForm answer(*Dialog, Typing("Ann", 1, 0));
+            TAnswerAddForm answer(Fake.Desktop, Typing("Ann", 1, 0));
             Dialog->Change1Click();
         }
         Select({2});
@@ -358,7 +358,7 @@ TEST_F(EditBirthdaysTest, AFullDatabaseRefusesAdd) {
         Add("Person " + std::to_string(i), 1 + i % 28, i % 12);
     Open();
     {
-        TAnswerAddForm answer(*Dialog, Typing("One too many", 1, 0));
+        TAnswerAddForm answer(Fake.Desktop, Typing("One too many", 1, 0));
         Dialog->Add1Click();
         EXPECT_FALSE(answer.Opened());
     }
@@ -371,7 +371,7 @@ TEST_F(EditBirthdaysTest, AFullDatabaseRefusesAdd) {
     Fake.Prompts.Asked.clear();
     Open();
     {
-        TAnswerAddForm answer(*Dialog, Typing("The last one", 1, 0));
+        TAnswerAddForm answer(Fake.Desktop, Typing("The last one", 1, 0));
         Dialog->Add1Click();
         EXPECT_TRUE(answer.Opened());
     }

@@ -54,9 +54,9 @@ protected:
     void TearDown() override { Dialog.reset(); }
 
     void Open() {
-        Dialog =
-            std::make_unique<TEditBirthdays2>(Main, Fake.Prompts, Fake.Files, TDate{2026, 12, 12});
-        TAnswerAddForm::ExpectNoForm(*Dialog);
+        Dialog = std::make_unique<TEditBirthdays2>(Main, Fake.Prompts, Fake.Files, Fake.Desktop,
+                                                   TDate{2026, 12, 12});
+        TAnswerAddForm::ExpectNoForm(Fake.Desktop);
         Dialog->show();
     }
     // Opens `name` in the home folder as the second database through Open &2nd.
@@ -142,7 +142,7 @@ TEST_F(SecondDatabaseTest, OpenShowsTheSecondFileBesideTheFirst) {
     EXPECT_EQ(Find<QLabel>("TovaneLabel2")->text(), "zoe, 9-5-1990");
     {
         // "Wilhelmina Wiersma, 3-3" is 23
-        TAnswerAddForm answer(*Dialog, Typing("Wilhelmina Wiersma", 3, 2));
+        TAnswerAddForm answer(Fake.Desktop, Typing("Wilhelmina Wiersma", 3, 2));
         Dialog->Add2Click();
         ASSERT_TRUE(answer.Opened());
     }
@@ -205,7 +205,7 @@ TEST_F(SecondDatabaseTest, CreateNewWritesNothingUntilTheFirstSave) {
     EXPECT_EQ(Home.Read("fresh.tvd"), "<missing>");
 
     {
-        TAnswerAddForm answer(*Dialog, Typing("Dora", 4, 3));
+        TAnswerAddForm answer(Fake.Desktop, Typing("Dora", 4, 3));
         QTest::mouseClick(Button("Add2"), Qt::LeftButton);
         ASSERT_TRUE(answer.Opened());
     }
@@ -381,7 +381,7 @@ TEST_F(SecondDatabaseTest, CopiesStopAtTheCapacityAndSayHowManyWereLeftOut) {
     EXPECT_EQ(Dialog->Database2()->Count(), TTovanDatabase::Capacity);
     Fake.Prompts.Asked.clear();
     {
-        TAnswerAddForm answer(*Dialog, Typing("Nobody", 1, 0));
+        TAnswerAddForm answer(Fake.Desktop, Typing("Nobody", 1, 0));
         Dialog->Add2Click();
         EXPECT_FALSE(answer.Opened());
     }
@@ -401,7 +401,7 @@ TEST_F(SecondDatabaseTest, EditingTheSecondSideMarksItChanged) {
 
     Select(2, {1});
     {
-        TAnswerAddForm answer(*Dialog, Typing("Bart", 2, 1));
+        TAnswerAddForm answer(Fake.Desktop, Typing("Bart", 2, 1));
         QTest::mouseClick(Button("Change2"), Qt::LeftButton);
         ASSERT_TRUE(answer.Opened());
     }
@@ -507,7 +507,7 @@ TEST_F(SecondDatabaseTest, ControlCharactersReadAsBlanksButCannotEnterTheSecondF
 
     // A name pasted with a line break stops at the form; the second file does not change.
     {
-        TAnswerAddForm answer(*Dialog, [](TAddBirthdayForm& form) {
+        TAnswerAddForm answer(Fake.Desktop, [](TAddBirthdayForm& form) {
             QApplication::clipboard()->setText("Dora\nEve");
             QTest::keyClick(form.findChild<QLineEdit*>("NameEdit"), Qt::Key_V, Qt::ControlModifier);
             QTest::keyClicks(form.findChild<QLineEdit*>("DayEdit"), "4");

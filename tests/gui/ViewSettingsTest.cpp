@@ -356,7 +356,7 @@ TEST_P(CountdownButtonTest, AChosenDateIsStoredAtOnceAndChecksItsCountdown) {
     Settings.Counters[c.Counter - 1] = {3, 4, 2027, false, "dentist"};
     Open();
     QString openedWith;
-    Dialog->ShowModal = [&](QDialog& dialog) {
+    Fake.Desktop.Modal = [&](QDialog& dialog) {
         auto& form = dynamic_cast<TChooseDateForm&>(dialog);
         openedWith = CounterText(form);
         form.SetCounter(24, 12, 2027, "Christmas eve", true);
@@ -390,7 +390,7 @@ INSTANTIATE_TEST_SUITE_P(ViewSettings, CountdownButtonTest,
 TEST_F(ViewSettingsTest, TheLineShowsTheSettingsAgainAfterTheChooser) {
     Open();
     Settings.Counters[0].Title = "changed behind the dialog";
-    Dialog->ShowModal = [](QDialog&) { return int(QDialog::Rejected); };
+    Fake.Desktop.Modal = [](QDialog&) { return int(QDialog::Rejected); };
     Click("SetCountBut1");
     EXPECT_EQ(Text("CountDownDateLabel1"), "1-1-2027: changed behind the dialog");
 }
