@@ -168,7 +168,10 @@ public:
 };
 
 void FinishStartOnceOnScreen(QWindow& window) {
-    new TFinishStartOnceOnScreen(window);
+    if (window.isExposed())
+        QTimer::singleShot(0, &window, FinishStart);
+    else
+        new TFinishStartOnceOnScreen(window);
 }
 
 } // namespace
