@@ -69,4 +69,3 @@ QString AddressProblem(const TAddressBook& book) {
         return QStringLiteral("the pinned fingerprint is no SHA-256 fingerprint (64 hex digits)");
     return QString();
 }
-

@@ -15,6 +15,7 @@ QObject* LoadModuleRoot(const QString& path, const QString& what, QString& error
     QPluginLoader loader(path);
     QObject* root = loader.instance();
     if (root == nullptr)
-        error = QStringLiteral("The %1 %2 cannot be loaded: %3").arg(what, path, loader.errorString());
+        error =
+            QStringLiteral("The %1 %2 cannot be loaded: %3").arg(what, path, loader.errorString());
     return root;
 }

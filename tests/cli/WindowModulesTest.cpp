@@ -124,8 +124,9 @@ std::string TodayInTvd() {
 void WriteBirthdayHome(const TTempDir& home, const std::string& ini = "") {
     TTeksten(home.File(kTextsFileName)).WriteDefaultTexts();
     home.Write("tovan.tvd", TodayInTvd() + ";Anna;1980\r\n");
-    home.Write("tovan.ini", "[general]\r\nclose if no birthdays=0\r\n[sound]\r\nenabled=1\r\nfile=" +
-                                home.File("birthday.wav") + "\r\n" + ini);
+    home.Write("tovan.ini",
+               "[general]\r\nclose if no birthdays=0\r\n[sound]\r\nenabled=1\r\nfile=" +
+                   home.File("birthday.wav") + "\r\n" + ini);
 }
 
 // A window on a birthday with its sound on reports a sound it cannot play on stderr, from the

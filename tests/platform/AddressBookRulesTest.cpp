@@ -37,7 +37,8 @@ TEST(AddressBookRules, OnlyThisComputersNamesAndAddressesAreLocal) {
     };
     for (const auto& c : cases) {
         const QString host = QUrl(QString::fromLatin1(c.Address)).host();
-        EXPECT_EQ(IsLocalHost(host), c.Local) << c.Address << " (host " << host.toStdString() << ")";
+        EXPECT_EQ(IsLocalHost(host), c.Local)
+            << c.Address << " (host " << host.toStdString() << ")";
     }
     // Names given as they are, not through an address.
     for (const char* host : {"localhost", "127.0.0.1", "::1"})

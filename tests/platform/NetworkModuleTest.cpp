@@ -56,8 +56,9 @@ TEST(NetworkModule, AModuleThatCannotBeLoadedFailsEachBookAndPasswordWithTheReas
                         outcome.Error.size() > prefix.size())
                 << outcome.Error.toStdString();
             // The cache says so too, for the window's next start.
-            EXPECT_EQ(ReadAddressBookCache(home.Path(), outcome.Book.Number, outcome.Book.Url).Error,
-                      outcome.Error.toStdString());
+            EXPECT_EQ(
+                ReadAddressBookCache(home.Path(), outcome.Book.Number, outcome.Book.Url).Error,
+                outcome.Error.toStdString());
         }
         EXPECT_TRUE(secrets.Calls.isEmpty()) << secrets.Calls.join(", ").toStdString();
 

@@ -78,7 +78,8 @@ void TQtKeychainBackend::Read(const QString& key, TSecretStore::TFound found) {
     });
 }
 
-void TQtKeychainBackend::Write(const QString& key, const QString& password, TSecretStore::TDone done) {
+void TQtKeychainBackend::Write(const QString& key, const QString& password,
+                               TSecretStore::TDone done) {
     auto* job = MakeJob<QKeychain::WritePasswordJob>(key, &FJobs);
     job->setTextData(password);
     Run(job, FTimeoutMs, [job, done = std::move(done)](QKeychain::Job* finished) {

@@ -16,17 +16,16 @@ public:
         qDeleteAll(FFetches.findChildren<TAddressBookFetch*>(Qt::FindDirectChildrenOnly));
     }
 
-    void Fetch(const TAddressBook& book, const QString& password,
-               const TAddressBookCache& previous, const TDate& today, const TFetchLimits& limits,
-               TFetched fetched) override {
+    void Fetch(const TAddressBook& book, const QString& password, const TAddressBookCache& previous,
+               const TDate& today, const TFetchLimits& limits, TFetched fetched) override {
         auto* fetch = new TAddressBookFetch(
             IsWebAddress(QString::fromStdString(book.Url)) ? Network() : nullptr, book, password,
             previous, today, limits, &FFetches);
-        QObject::connect(fetch, &TAddressBookFetch::Finished, &FFetches,
-                         [fetch, fetched = std::move(fetched)] {
-                             fetch->deleteLater();
-                             fetched(TFetchResult{fetch->Error(), fetch->Result(), fetch->Requests()});
-                         });
+        QObject::connect(
+            fetch, &TAddressBookFetch::Finished, &FFetches, [fetch, fetched = std::move(fetched)] {
+                fetch->deleteLater();
+                fetched(TFetchResult{fetch->Error(), fetch->Result(), fetch->Requests()});
+            });
         fetch->Start();
     }
 
