@@ -275,12 +275,14 @@ int main(int argc, char** argv) {
     // Once started, a second start brings the window forward, wherever it is.
     TShowRequests showRequests;
     QString listenError;
-    if (showRequests.Listen(showRequestPath, listenError))
+    if (showRequests.Listen(showRequestPath, listenError)) {
         QObject::connect(&showRequests, &TShowRequests::ShowRequested, &form,
                          &TTovanForm::Viewbirthdays1Click);
-    else
-        WriteErrorLine("tovan: a second start cannot reach this window: " +
-                       listenError.toStdString());
+    } else {
+        // The reason names the runtime folder, which comes from the environment.
+        WriteErrorLine(ControlCharactersVisible("tovan: a second start cannot reach this window: " +
+                                                listenError.toStdString()));
+    }
     const int status = QApplication::exec();
     OnEndSignal = nullptr;
     return status;
