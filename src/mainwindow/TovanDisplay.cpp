@@ -82,8 +82,9 @@ void TTovanForm::BuildDisplay() {
         ComposeDisplay(Settings, texts, ShownBirthdays(), today, TurningAllowed);
     int birthday = 0;
     for (const TDisplayLine& line : display.Lines) {
-        TLineLabel* label = AddLine(
-            line, LineHeight(FontFor(line.Kind, line.When), logicalDpiY(), ScreenRoom().height()));
+        const TFontSettings& font = FontFor(line.Kind, line.When);
+        TLineLabel* label =
+            AddLine(line, font, LineHeight(font, logicalDpiY(), ScreenRoom().height()));
         switch (line.Kind) {
         case TLineKind::Date:
             DateLine = label;
@@ -112,7 +113,7 @@ void TTovanForm::BuildDisplay() {
     }
     if (display.ToolTip)
         TrayIcon->SetToolTip(WithAddressBookTrouble(QString::fromStdString(*display.ToolTip)));
-    ApplyFonts();
+    ApplyBackground(Lines, Settings.Background);
     FitToLines();
 }
 
@@ -126,12 +127,14 @@ void TTovanForm::ClearLines() {
     NextTop = 0;
 }
 
-TLineLabel* TTovanForm::AddLine(const TDisplayLine& line, int lineHeight) {
+TLineLabel* TTovanForm::AddLine(const TDisplayLine& line, const TFontSettings& font,
+                                int lineHeight) {
     auto* label = new TLineLabel(line, Lines);
     label->installEventFilter(this);
     label->move(0, NextTop);
     label->setMaximumSize(ScreenRoom());
-    label->adjustSize();
+    // Its own font before any size: the window's font would be loaded and laid out for nothing.
+    SetLineFont(label, font);
     NextTop += lineHeight;
     return label;
 }
@@ -150,11 +153,6 @@ QSize TTovanForm::ScreenRoom() const {
 void TTovanForm::SetLineFont(TLineLabel* line, const TFontSettings& settings) {
     ApplyFont(line, settings, ScreenRoom().height());
     line->adjustSize();
-}
-
-void TTovanForm::ApplyFonts() {
-    ForEachLine([this](TLineLabel* line) { SetLineFont(line, FontFor(line->Kind, line->When)); });
-    ApplyBackground(Lines, Settings.Background);
 }
 
 void TTovanForm::FitToLines() {

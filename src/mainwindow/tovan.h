@@ -135,7 +135,6 @@ private:
     // Display composition.
     void BuildDisplay();
     void ClearLines();
-    void ApplyFonts();
     void ApplyWindowStyle();
     void FormMouseDown();
     void NotationLineMouseDown(const TLineLabel& line);
@@ -204,8 +203,8 @@ private:
 
     // The chosen language, or `builtIn` with the built-in texts when the texts file fails.
     const TTeksten& LoadLanguage();
-    // A hidden line at NextTop; the next one stands `lineHeight` pixels lower.
-    TLineLabel* AddLine(const TDisplayLine& line, int lineHeight);
+    // A hidden line at NextTop in `font`; the next one stands `lineHeight` pixels lower.
+    TLineLabel* AddLine(const TDisplayLine& line, const TFontSettings& font, int lineHeight);
     const TFontSettings& FontFor(TLineKind kind, int when) const;
     void SetLineFont(TLineLabel* line, const TFontSettings& font);
     void FitToLines();
