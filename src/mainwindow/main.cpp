@@ -37,6 +37,7 @@
 #include "platform/SecretStore.h"
 #include "platform/ShowRequests.h"
 #include "platform/SoundPlayer.h"
+#include "platform/StartPreload.h"
 #include "platform/StartupEntries.h"
 #include "platform/TrayShell.h"
 #include "system/DataFolder.h"
@@ -200,7 +201,9 @@ int main(int argc, char** argv) {
     int argCount = static_cast<int>(args.size());
     args.push_back(nullptr);
     ToolkitMessages = qInstallMessageHandler(HoldStartMessage);
+    TFontConfigPreload fontConfig;
     QApplication app(argCount, args.data());
+    const TToolkitPreload preload(fontConfig);
     ReleaseStartMessages();
     QApplication::setStyle(new TIconReadingStyle(QApplication::style()->name()));
     // The application's title. Set as the name, not the display name: Qt would append a display
