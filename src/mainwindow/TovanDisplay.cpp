@@ -361,7 +361,7 @@ bool TTovanForm::eventFilter(QObject* watched, QEvent* event) {
     const bool mouse = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
                        type == QEvent::MouseButtonDblClick;
     if (!mouse)
-        return QMainWindow::eventFilter(watched, event);
+        return QWidget::eventFilter(watched, event);
     const auto* mouseEvent = static_cast<QMouseEvent*>(event);
 
     if (watched == Lines) {
@@ -392,5 +392,5 @@ bool TTovanForm::eventFilter(QObject* watched, QEvent* event) {
         }
         return true;
     }
-    return QMainWindow::eventFilter(watched, event);
+    return QWidget::eventFilter(watched, event);
 }

@@ -36,8 +36,6 @@ QAction* TTovanForm::AddSeparator(QMenu* menu, const char* name) {
 }
 
 void TTovanForm::CreateMenus() {
-    QMenuBar* MainMenu1 = menuBar();
-    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
     // Opening a menu stops the close-down, as opening the right-click menu does.
     const auto topMenu = [&](const char* name, const QString& caption) {
         QMenu* menu = MainMenu1->addMenu(caption);

@@ -62,7 +62,7 @@ void TTovanForm::OnAppMinimize() {
 }
 
 void TTovanForm::changeEvent(QEvent* event) {
-    QMainWindow::changeEvent(event);
+    QWidget::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange && isMinimized())
         // Leaves the state change before the window is withdrawn.
         QTimer::singleShot(0, this, &TTovanForm::OnAppMinimize);

@@ -6,9 +6,10 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QDialog>
-#include <QHBoxLayout>
 #include <QLayout>
+#include <QMenuBar>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <algorithm>
 
 #include "base/TextFile.h"
@@ -34,7 +35,7 @@ QString Q(const std::string& text) {
 
 TTovanForm::TTovanForm(const TPlatform& platform, QString programDir, QString exeName,
                        QWidget* parent)
-    : QMainWindow(parent), Platform(platform), Teksten(std::make_unique<TTeksten>()),
+    : QWidget(parent), Platform(platform), Teksten(std::make_unique<TTeksten>()),
       ExeName(std::move(exeName)), ProgramDir(std::move(programDir)) {
     setObjectName(QStringLiteral("TovanForm"));
     setWindowTitle(QStringLiteral("Tovan"));
@@ -42,13 +43,21 @@ TTovanForm::TTovanForm(const TPlatform& platform, QString programDir, QString ex
     own.setPixelSize(13);
     setFont(own);
 
-    // The window is exactly as large as its lines (and the menu bar when shown).
+    // The window is exactly as large as its lines (and the menu bar when shown). A plain
+    // widget with a column: a main window's layout, made for tool bars and docks, would cost
+    // every start its code.
+    MainMenu1 = new QMenuBar(this);
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
     Lines = new QWidget(this);
     Lines->setObjectName(QStringLiteral("Lines"));
     Lines->setAutoFillBackground(true);
     Lines->installEventFilter(this);
-    setCentralWidget(Lines);
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->setMenuBar(MainMenu1);
+    column->addWidget(Lines);
+    column->setSizeConstraint(QLayout::SetFixedSize);
 
     CreateTimers();
     CreateMenus();
@@ -255,5 +264,5 @@ void TTovanForm::FormClose() {
 void TTovanForm::showEvent(QShowEvent* event) {
     // Before the window is mapped, so that no taskbar shows it even for a moment.
     TrayChanged();
-    QMainWindow::showEvent(event);
+    QWidget::showEvent(event);
 }

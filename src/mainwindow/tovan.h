@@ -2,11 +2,11 @@
 #pragma once
 
 #include <QDate>
-#include <QMainWindow>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QWidget>
 #include <array>
 #include <deque>
 #include <functional>
@@ -28,6 +28,7 @@
 class QAction;
 class QDialog;
 class QMenu;
+class QMenuBar;
 class QTimer;
 class TFileError;
 class TAddressBookRefresh;
@@ -40,7 +41,7 @@ class TTrayIcon;
 // is thrown away and built anew on every change, the tray icon with its turning flag, four
 // timers, the keys and three menus. It owns the settings, the primary database and the texts
 // for the whole run. Files are named relative to the current directory, the data folder.
-class TTovanForm : public QMainWindow, private TStartupWindow {
+class TTovanForm : public QWidget, private TStartupWindow {
     Q_OBJECT
 public:
     // `platform`'s services are not owned and must outlive the window. `programDir` is the
@@ -76,6 +77,9 @@ public:
     // What went wrong at the last refresh of the address books, a line per address book;
     // empty when nothing did.
     const QString& AddressBookTrouble() const { return FAddressBookTrouble; }
+    // The menu bar, and the client area below it that holds the lines.
+    QMenuBar* menuBar() const { return MainMenu1; }
+    QWidget* centralWidget() const { return Lines; }
 
 public Q_SLOTS:
     // Brings the window back from the tray, a taskbar or behind others: the tray's "View
@@ -245,6 +249,7 @@ private:
     QString ShownDay;
     QDate ShownDate; // the whole date of the last build, for a clock set by a month or more
     QString KeyBuffer;
+    QMenuBar* MainMenu1 = nullptr;
     QWidget* Lines = nullptr; // the client area that holds the lines
 
     // Address books and the birthdays of those switched on, as their caches hold them.
