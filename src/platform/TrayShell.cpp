@@ -2,9 +2,27 @@
 #include "platform/TrayShell.h"
 
 #include <QCursor>
+#include <QGuiApplication>
+#include <QMetaMethod>
 #include <QSystemTrayIcon>
 
 #include "platform/StatusNotifierItem.h"
+
+namespace {
+
+// The signal with which Qt's X11 platform tells that an XEmbed tray came or went, the one Qt's
+// own tray icon listens to; an invalid method where the platform has none.
+QMetaMethod XEmbedTrayChangedSignal(QObject*& sender) {
+    // The native interface is a QObject that Qt's public headers only name.
+    sender = reinterpret_cast<QObject*>(QGuiApplication::platformNativeInterface());
+    if (sender == nullptr)
+        return {};
+    const QMetaObject* meta = sender->metaObject();
+    const int index = meta->indexOfSignal("systemTrayWindowChanged(QScreen*)");
+    return index < 0 ? QMetaMethod() : meta->method(index);
+}
+
+} // namespace
 
 TQtTrayShell::TQtTrayShell(QObject* parent)
     : TTrayShell(parent), FItem(new TStatusNotifierItem(QStringLiteral("Tovan"), this)) {
@@ -14,6 +32,16 @@ TQtTrayShell::TQtTrayShell(QObject* parent)
         Place();
         Q_EMIT AvailableChanged();
     });
+    // Without a tray the XEmbed icon waits until one comes: made at once, it would cost every
+    // start without a tray Qt's tray code. Where the platform cannot tell, it is made at once and
+    // Qt waits for a tray itself.
+    QObject* platform = nullptr;
+    const QMetaMethod trayChanged = XEmbedTrayChangedSignal(platform);
+    if (trayChanged.isValid()) {
+        const QMetaObject* meta = metaObject();
+        FXEmbedWatched = static_cast<bool>(connect(
+            platform, trayChanged, this, meta->method(meta->indexOfSlot("XEmbedTrayChanged()"))));
+    }
 }
 
 TQtTrayShell::~TQtTrayShell() = default;
@@ -54,6 +82,11 @@ QSystemTrayIcon* TQtTrayShell::XEmbedIcon() {
     return FXEmbed;
 }
 
+void TQtTrayShell::XEmbedTrayChanged() {
+    Place();
+    Q_EMIT AvailableChanged();
+}
+
 bool TQtTrayShell::Available() const {
     return OnBus() || QSystemTrayIcon::isSystemTrayAvailable();
 }
@@ -69,7 +102,8 @@ void TQtTrayShell::Place() {
         FItem->Show(FIcon, FToolTip);
     else
         FItem->Hide();
-    if (FShown && !onBus) {
+    if (FShown && !onBus &&
+        (FXEmbed != nullptr || !FXEmbedWatched || QSystemTrayIcon::isSystemTrayAvailable())) {
         QSystemTrayIcon* icon = XEmbedIcon();
         icon->setIcon(FIcon);
         icon->setToolTip(FToolTip);

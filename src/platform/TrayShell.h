@@ -38,8 +38,8 @@ Q_SIGNALS:
 };
 
 // A StatusNotifierItem on the session bus while the desktop's watcher is there (Plasma, Xfce,
-// stand-alone hosts, also one that starts after the program); else QSystemTrayIcon, which
-// finds an XEmbed tray, also a late one.
+// stand-alone hosts, also one that starts after the program); else QSystemTrayIcon in an
+// XEmbed tray, also a late one.
 class QSystemTrayIcon;
 class TStatusNotifierItem;
 class TQtTrayShell final : public TTrayShell {
@@ -54,6 +54,10 @@ public:
     void Delete() override;
     void SetMenu(QMenu* menu) override;
 
+private Q_SLOTS:
+    // An XEmbed tray came or went.
+    void XEmbedTrayChanged();
+
 private:
     void Place();
     bool OnBus() const;
@@ -61,6 +65,7 @@ private:
 
     TStatusNotifierItem* FItem;
     QSystemTrayIcon* FXEmbed = nullptr; // made when first needed
+    bool FXEmbedWatched = false;        // the platform tells when an XEmbed tray comes
     bool FShown = false;
     mutable bool FQtChose = false; // Qt was asked where its tray icons go
     QIcon FIcon;
