@@ -25,15 +25,19 @@ SECTIONS
     INPUT_SECTION_FLAGS (!SHF_GROUP) *libtovan_gui.a:choosedate.cpp.o(.text .text.*)
     INPUT_SECTION_FLAGS (!SHF_GROUP) *libtovan_gui.a:help.cpp.o(.text .text.*)
     INPUT_SECTION_FLAGS (!SHF_GROUP) *libtovan_gui.a:search.cpp.o(.text .text.*)
-    /* The address books, the choosers, and what other commands and later requests run. */
-    INPUT_SECTION_FLAGS (!SHF_GROUP) *libtovan_platform.a:AddressBook*.cpp.o(.text .text.*)
+    /* The choosers, the refresh command and the address books' reading. The launcher, the
+       secret store and the address books' refresh stay with the start's code: some of theirs
+       runs at every start (main makes the first two) and would bring pages of this part in. */
     INPUT_SECTION_FLAGS (!SHF_GROUP) *libtovan_platform.a:RefreshCommand.cpp.o(.text .text.*)
-    INPUT_SECTION_FLAGS (!SHF_GROUP) *libtovan_platform.a:SecretStore.cpp.o(.text .text.*)
     INPUT_SECTION_FLAGS (!SHF_GROUP) *libtovan_platform.a:ColorChooser.cpp.o(.text .text.*)
     INPUT_SECTION_FLAGS (!SHF_GROUP) *libtovan_platform.a:FileChooser.cpp.o(.text .text.*)
-    INPUT_SECTION_FLAGS (!SHF_GROUP) *libtovan_platform.a:Launcher.cpp.o(.text .text.*)
     INPUT_SECTION_FLAGS (!SHF_GROUP) *libtovan_core.a:VCardReader.cpp.o(.text .text.*)
     INPUT_SECTION_FLAGS (!SHF_GROUP) *libtovan_core.a:ICalendarWriter.cpp.o(.text .text.*)
+    INPUT_SECTION_FLAGS (!SHF_GROUP) *libtovan_core.a:AddressBookCache.cpp.o(.text .text.*)
+    INPUT_SECTION_FLAGS (!SHF_GROUP) *libtovan_core.a:MergeBirthdays.cpp.o(.text .text.*)
+    INPUT_SECTION_FLAGS (!SHF_GROUP) *libtovan_address_rules.a:AddressBookRules.cpp.o(.text .text.*)
+    /* The dialogs' forms, built by inline code of their own: a section group a function. */
+    *(.text._ZN*Ui_*7setupUiE* .text._ZN*Ui_*13retranslateUiE*)
   }
 }
 INSERT AFTER .fini;

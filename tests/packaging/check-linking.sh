@@ -26,18 +26,13 @@ if ! readelf -hW "$program" | grep -q 'Type: *DYN' ||
 fi
 # The code --print does not run lies apart from the code it runs (src/tovan-layout.ld): the
 # other commands' in .text.cold, the database's reading outside it.
-cold=$(readelf -SW "$program" |
-    sed -n 's/.* \.text\.cold  *PROGBITS  *\([0-9a-f]*\) [0-9a-f]* \([0-9a-f]*\) .*/\1 \2/p')
-in_cold() { # the first function whose name matches the pattern $1
-    address=$(nm -C "$program" | grep -E -m 1 "^[0-9a-f]+ [Tt] $1" | cut -d' ' -f1)
-    [ -n "$address" ] && [ -n "$cold" ] || return 1
-    start=$((0x${cold% *}))
-    [ $((0x$address)) -ge "$start" ] && [ $((0x$address)) -lt $((start + 0x${cold#* })) ]
-}
+. "$(dirname "$0")/cold-code.sh"
 for function in 'ImportVCardFile\(' 'ReadVCards\(' 'BirthdaysToICalendar\('; do
-    in_cold "$function" || { echo "$program: $function is not among the code --print skips" >&2; status=1; }
+    in_cold "$program" "$function" ||
+        { echo "$program: $function is not among the code --print skips" >&2; status=1; }
 done
 for function in 'main$' 'TTovanDatabase::LoadFromFile\(\)'; do
-    ! in_cold "$function" || { echo "$program: $function is among the code --print skips" >&2; status=1; }
+    ! in_cold "$program" "$function" ||
+        { echo "$program: $function is among the code --print skips" >&2; status=1; }
 done
 exit $status
