@@ -4,7 +4,8 @@
 # time from starting `tovan` until its window is mapped, then the resident memory and the shared
 # libraries of each once it is shown, then the idle CPU of the running window. The two programs
 # are started in turn (window, bare, window, bare ...), since a shared machine's load drifts;
-# the figures are medians. Needs xvfb, xdotool and x11-utils; --desktop also dbus and dunst.
+# the figures are medians. Needs xvfb, xdotool, x11-utils and python3; --desktop also dbus and
+# dunst.
 # Usage: bench/startup-time.sh [--desktop] [BUILD_DIR] [RUNS]
 #   --desktop  on a session bus of its own with a notification service (dunst) running on the
 #              Xvfb display, as on a desktop
@@ -67,24 +68,31 @@ sleep 1
 kill -TERM $pid; wait $pid 2>/dev/null || true
 
 # Milliseconds from the start of a command until it maps its first window, read from the map
-# events of the root window (xev), so that nothing polls the X server meanwhile.
+# events of the root window (xev), so that nothing polls the X server meanwhile. The events are
+# read as xev writes them and the first map is timed there: nothing polls the events either, and
+# the command starting has the machine's cores to itself.
 mapped_ms() {
     events="$home/events"
-    : > "$events"
-    stdbuf -oL xev -root -event substructure > "$events" 2>/dev/null & watcher=$!
+    rm -f "$events" "$home/xev"
+    mkfifo "$home/xev"
+    stdbuf -oL xev -root -event substructure > "$home/xev" 2>/dev/null & watcher=$!
+    timeout 20 python3 -c '
+import sys, time
+for line in sys.stdin:
+    if line.startswith("MapNotify"):
+        print(time.time_ns())
+        break
+' < "$home/xev" > "$events" & reader=$!
     sleep 0.3 # xev connected and listening
     start=$(date +%s%N)
     "$@" & pid=$!
-    tries=0
-    until grep -q MapNotify "$events"; do
-        tries=$((tries + 1))
-        [ $tries -lt 20000 ] || { echo "no window from $1" >&2; exit 1; }
-        sleep 0.001
-    done
-    end=$(date +%s%N)
-    kill $watcher
+    wait $reader || true
+    end=$(cat "$events")
+    kill $watcher 2>/dev/null || true
     kill -TERM $pid; wait $pid 2>/dev/null || true
-    echo $(( (end - start) / 1000000 ))
+    [ -n "$end" ] || { echo "no window from $1" >&2; exit 1; }
+    # To a tenth of a millisecond: whole ones would move the ratio by a few hundredths.
+    awk -v ns=$((end - start)) 'BEGIN { printf "%.1f\n", ns / 1e6 }'
 }
 
 # Resident memory (KiB) and the number of shared libraries mapped, two seconds after the first
