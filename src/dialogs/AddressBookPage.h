@@ -16,7 +16,6 @@
 namespace Ui {
 class AddressBookPage;
 }
-class QDialog;
 
 // The page "Address books" of the View settings: the address books whose birthdays are shown
 // with the user's own, each with its state (last refresh, birthdays, last error), and Add,

@@ -3,7 +3,6 @@
 
 #include <QDialog>
 #include <QString>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>

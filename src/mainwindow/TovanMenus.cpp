@@ -7,7 +7,6 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
-#include <functional>
 
 #include "base/TextFile.h"
 #include "dialogs/CColor.h"
