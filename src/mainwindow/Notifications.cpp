@@ -60,7 +60,8 @@ void TNotifications::Sent(const std::vector<std::string>& keys, const QDate& dat
     try {
         WriteNoticeLog(FLogFile, TDate{date.year(), date.month(), date.day()}, FSent);
     } catch (const TFileError& e) {
-        // The notification was sent; a restart today may send it once more.
-        WriteErrorLine(std::string("tovan: ") + e.what());
+        // The notification was sent; a restart today may send it once more. The path comes from
+        // the environment.
+        WriteErrorLine("tovan: " + ControlCharactersVisible(e.what()));
     }
 }

@@ -51,4 +51,19 @@ TEST_F(NotificationsTest, AnAnswerFromBeforeTheChangeOfDayIsNotLogged) {
     EXPECT_EQ(Log(), "<missing>");
 }
 
+// The log's path comes from the environment (the data folder): a log that cannot be written is
+// reported on standard error without letting the path steer the terminal.
+TEST_F(NotificationsTest, ALogThatCannotBeWrittenIsReportedWithItsPathFiltered) {
+    const std::string folder = Home.File("gone\x1B[2J");
+    TNotifications notices(&Notifier, folder + "/" + kNoticeLogFileName, nullptr);
+    notices.Check(Settings, Birthdays, kToday);
+    ::testing::internal::CaptureStderr();
+    Notifier.Answer(true);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.find('\x1B'), std::string::npos) << err;
+    EXPECT_NE(err.find("tovan: Unable to write to " + Home.File("gone\xEF\xBF\xBD[2J/")),
+              std::string::npos)
+        << err;
+}
+
 } // namespace
